@@ -1,0 +1,75 @@
+// Quit, RequireMemory and the shutdown order.
+//
+// Owns the flag that tells whether the picture table is loaded (set by the
+// graphics reader), which decides between the early-exit and the normal-exit
+// branch of Quit. Depends on the clock seam for its waits and on every
+// subsystem's shutdown routine.
+#include "frame/quit.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "frame/config.h"
+#include "platform/clock.h"
+
+bool pictureTableLoaded = false;
+
+namespace {
+
+constexpr int kMessageLimit = 255;  // longer messages are cut
+
+// A subsystem's shutdown may itself fail and call Quit; the second call must
+// not run the shutdown again, it only ends the process.
+bool quitting = false;
+
+[[noreturn]] void QuitWithText(const char* text) {
+    if (quitting) std::exit(1);
+    quitting = true;
+
+    const bool hasMessage = text[0] != '\0';
+    if (!pictureTableLoaded) {
+        ShutdownAll();
+        if (hasMessage) {
+            std::printf("%s\n", text);
+            std::fflush(stdout);
+            SleepMilliseconds(800);
+        }
+        std::exit(1);
+    }
+
+    if (!hasMessage) SaveSettings();
+    ShutdownAll();
+    if (hasMessage) {
+        std::printf("%s\n", text);
+        std::fflush(stdout);
+        SleepMilliseconds(1600);
+        std::exit(1);
+    }
+    std::exit(0);
+}
+
+}  // namespace
+
+void Quit() { QuitWithText(""); }
+
+void Quit(const char* format, ...) {
+    char text[kMessageLimit + 1] = "";
+    if (format != nullptr) {
+        va_list args;
+        va_start(args, format);
+        std::vsnprintf(text, sizeof text, format, args);
+        va_end(args);
+    }
+    QuitWithText(text);
+}
+
+void RequireMemory(const void* pointer, const char* unitName, int line) {
+    if (pointer == nullptr) Quit("Out of memory at %s:%i", unitName, line);
+}
+
+void ShutdownAll() {
+    // Text services, sound manager, page file, input manager, video layer,
+    // data files, handheld services: each routine does nothing for a
+    // subsystem that never started.
+}

@@ -1,0 +1,133 @@
+#include "support/program.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+ScratchDir::ScratchDir() {
+    const char* base = std::getenv("TMPDIR");
+    std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
+                          "/brackmoor-test-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = buffer.data();
+}
+
+ScratchDir::~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+void ScratchDir::Write(const std::string& name, const std::string& bytes) const {
+    std::ofstream out(File(name), std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ScratchDir::Read(const std::string& name) const {
+    std::ifstream in(File(name), std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool ScratchDir::Exists(const std::string& name) const {
+    struct stat info {};
+    return stat(File(name).c_str(), &info) == 0;
+}
+
+void ScratchDir::CopyFrom(const std::string& directory) const {
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        if (!entry.is_regular_file()) continue;
+        std::filesystem::copy_file(entry.path(), path_ + "/" + entry.path().filename().string(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    }
+}
+
+ProgramRun RunExecutable(const std::string& path, const std::vector<std::string>& args,
+                         const std::string& workingDirectory,
+                         const std::vector<std::pair<std::string, std::string>>& env,
+                         int timeoutSeconds) {
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0) throw std::runtime_error("pipe failed");
+    const pid_t child = fork();
+    if (child < 0) throw std::runtime_error("fork failed");
+    if (child == 0) {
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        if (chdir(workingDirectory.c_str()) != 0) _exit(126);
+        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(path.c_str()));
+        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(path.c_str(), argv.data());
+        _exit(127);
+    }
+    close(pipeFds[1]);
+    fcntl(pipeFds[0], F_SETFL, O_NONBLOCK);
+
+    ProgramRun run;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    int waitStatus = 0;
+    bool exited = false;
+    char buffer[4096];
+    for (;;) {
+        for (;;) {
+            const ssize_t got = read(pipeFds[0], buffer, sizeof buffer);
+            if (got > 0) {
+                run.output.append(buffer, static_cast<std::size_t>(got));
+                continue;
+            }
+            break;
+        }
+        if (exited) break;
+        const pid_t done = waitpid(child, &waitStatus, WNOHANG);
+        if (done == child) {
+            exited = true;  // one more drain of the pipe
+            continue;
+        }
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(child, SIGKILL);
+            waitpid(child, &waitStatus, 0);
+            run.timedOut = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    close(pipeFds[0]);
+    if (run.timedOut) {
+        run.status = -1;
+    } else if (WIFEXITED(waitStatus)) {
+        run.status = WEXITSTATUS(waitStatus);
+    } else if (WIFSIGNALED(waitStatus)) {
+        run.status = 128 + WTERMSIG(waitStatus);
+    }
+    return run;
+}
+
+ProgramRun RunProgram(const ProgramOptions& options, const ScratchDir* dir) {
+    ScratchDir own;
+    const ScratchDir& where = dir != nullptr ? *dir : own;
+    if (!options.copyDirectory.empty()) where.CopyFrom(options.copyDirectory);
+    for (const auto& [name, bytes] : options.files) where.Write(name, bytes);
+    std::vector<std::pair<std::string, std::string>> env = {{"SDL_VIDEODRIVER", "dummy"},
+                                                            {"SDL_AUDIODRIVER", "dummy"}};
+    env.insert(env.end(), options.env.begin(), options.env.end());
+    return RunExecutable(BRACKMOOR_PROGRAM_PATH, options.args, where.path(), env,
+                         options.timeoutSeconds);
+}
