@@ -9,22 +9,10 @@
 
 #include "frame/quit.h"
 #include "platform/clock.h"
+#include "support/exit_watch.h"
 #include "support/program.h"
 
 namespace {
-
-// In the dying child: standard output goes where the death test looks
-// (standard error), time is manual, and at exit the time slept is reported.
-void WatchExit(bool picturesLoaded) {
-    std::fflush(stdout);
-    dup2(STDERR_FILENO, STDOUT_FILENO);
-    UseManualClock(0);
-    ResetSleptMilliseconds();
-    pictureTableLoaded = picturesLoaded;
-    std::atexit([] {
-        std::fprintf(stderr, "slept=%llu\n", static_cast<unsigned long long>(SleptMilliseconds()));
-    });
-}
 
 struct QuitCase {
     const char* name;

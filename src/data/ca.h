@@ -1,0 +1,104 @@
+// The map, graphics and audio files: opened at start-up, read on demand.
+//
+// Maps: the level headers and three 64 x 64 plane buffers that a level's
+// planes are expanded into. Graphics: the Huffman dictionary, chunk offsets,
+// the picture-size table and the decoded chunks. Audio: the chunk offsets and
+// the loaded effect and music chunks. Also the shared 4096-byte read buffer
+// and the file helpers CA_LoadFile and CA_OpenFailed.
+//
+// Chunk buffers come from std::malloc; whoever releases a chunk frees it and
+// sets its entry back to null (CA_FreeGraphicsChunk and CA_FreeAudioChunk do
+// both).
+#pragma once
+
+#include <cstdint>
+
+// Shared ---------------------------------------------------------------------
+constexpr int kReadBufferSize = 4096;
+extern std::uint8_t readBuffer[kReadBufferSize];
+
+void CA_OpenDataFiles();
+void CA_CloseDataFiles();
+
+// Loads a whole file into a new std::malloc buffer owned by the caller. False
+// when the file cannot be opened or holds no bytes.
+bool CA_LoadFile(const char* name, std::uint8_t** buffer, std::int32_t* size);
+
+// "Can't open <name>!" and a newline, through Quit.
+[[noreturn]] void CA_OpenFailed(const char* name);
+
+// Maps -----------------------------------------------------------------------
+constexpr int kNumMaps = 60;
+constexpr int kMapSize = 64;
+constexpr int kMapHeaderSize = 40;
+
+extern std::uint16_t rlewTag;
+extern std::uint8_t* mapHeaders[kNumMaps];  // 40-byte copies, null for a missing level
+extern std::uint16_t* mapPlanes[3];        // 64 x 64 words each, index y * 64 + x
+extern std::int32_t currentMap;
+
+void CA_OpenMapFiles();
+void CA_LoadMapPlanes(std::int32_t map);
+// Expands back-reference-compressed words from source (sourceLength bytes
+// available) into dest (byteLength bytes). Never reads or writes outside.
+void CA_BackrefExpand(const std::uint8_t* source, std::int32_t sourceLength,
+                      std::uint16_t* dest, std::int32_t byteLength);
+
+// Graphics ------------------------------------------------------------------
+constexpr int kNumGraphicsChunks = 161;
+constexpr int kNumGraphicsStarts = 162;
+constexpr int kPictureTableChunk = 0;
+constexpr int kTileChunk = 147;
+constexpr int kTileChunkSize = 4608;
+constexpr int kFirstPicture = 3;
+constexpr int kLastPicture = 146;
+
+extern std::uint16_t huffmanNodes[255][2];
+extern std::int32_t grstarts[kNumGraphicsStarts];
+extern std::uint8_t* pictureTable;  // 144 entries of { s16 width, s16 height }
+extern std::uint8_t* graphicsChunks[kNumGraphicsChunks];
+extern std::int32_t graphicsChunkSizes[kNumGraphicsChunks];  // decoded bytes of each loaded chunk
+extern std::int32_t chunkExpandedLength;
+extern std::int32_t chunkCompressedLength;
+
+void CA_OpenGraphicsFiles();
+std::int32_t GRFILEPOS(int index);
+void CA_LoadGraphicsChunk(int chunk);
+void CA_DecodeGraphicsChunk(int chunk, const std::uint8_t* source, std::int32_t sourceLength);
+void CA_ReadChunkLengths(int chunk);
+void CA_FreeGraphicsChunk(int chunk);
+
+// Width and height of picture 3..146 from the picture-size table.
+struct PictureSize {
+    std::int16_t width;
+    std::int16_t height;
+};
+PictureSize PictureSizeOf(int picture);
+
+// Audio ------------------------------------------------------------------------
+constexpr int kNumEffects = 87;
+constexpr int kToneEffectsStart = 0;
+constexpr int kFMEffectsStart = 87;
+constexpr int kUnusedEffectsStart = 174;
+constexpr int kMusicStart = 261;
+
+extern std::uint32_t* audioStarts;
+extern std::int32_t audioStartCount;   // entries in audioStarts
+extern std::uint8_t** audioChunks;     // audioStartCount - 1 entries
+extern std::int32_t loadedSoundMode;   // 0 off, 1 tone device, 2 FM chip
+
+// An FM sound effect as held in memory.
+struct FMSoundChunk {
+    std::uint32_t length;  // note bytes
+    std::uint16_t priority;
+    std::uint8_t instrument[16];  // file offsets 6..21, in file order
+    std::uint8_t block;
+    std::uint8_t notes[1];  // `length` bytes follow
+};
+
+void CA_OpenAudioFiles();
+std::int32_t CA_AudioChunkSize(int chunk);
+std::int32_t CA_LoadAudioChunk(int chunk);
+void CA_LoadFMSoundChunk(int chunk);
+void CA_LoadSoundsForMode();
+void CA_FreeAudioChunk(int chunk);
