@@ -115,7 +115,9 @@ Bytes PageFileBytes(const PageFileLayout& layout) {
         PutU16(file, static_cast<std::uint16_t>(length));
     }
     for (std::size_t i = 0; i < count; ++i) {
-        if (!layout.pages[i]) continue;  // empty: offset 0
+        // An empty page has offset 0; so does a page of no bytes, which reads
+        // the same and would otherwise sit at the very end of the file.
+        if (!layout.pages[i] || layout.pages[i]->empty()) continue;
         if (file.size() > 0xFFFFFFFFu) throw std::invalid_argument("page file too large");
         SetU32(file, offsetTable + 4 * i, static_cast<std::uint32_t>(file.size()));
         PutBytes(file, *layout.pages[i]);

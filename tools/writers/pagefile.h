@@ -39,7 +39,7 @@ struct PageFileContent {
 };
 
 // The file as raw pages in index order, the list page last. An absent page
-// is an empty page (offset 0, no bytes). `lengths`, when not empty, gives the
+// is an empty page (offset 0, no bytes); so is a page of no bytes. `lengths`, when not empty, gives the
 // length-table values (one per page); otherwise each page's byte count (0
 // for an empty page) is stored.
 struct PageFileLayout {
