@@ -16,7 +16,7 @@ static_assert(sizeof progress.messageText == kMessageTextLimit + 1);
 void ShowViewMessage(const char* text) {
     const std::size_t length = std::strlen(text);
     const std::size_t kept = length < kMessageTextLimit ? length : kMessageTextLimit;
-    std::memcpy(progress.messageText, text, kept);
+    std::memmove(progress.messageText, text, kept);  // the text may be the message itself
     progress.messageText[kept] = '\0';
     messageTics = kMessageShowTics;
 }

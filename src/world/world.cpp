@@ -182,7 +182,7 @@ using K = ActorKind;
 // facing far outside 0..3 (a heading no step routine accepts); they are
 // ignored at every difficulty.
 constexpr ObjectCodeRange kObjectCodes[] = {
-    // first last  min  what                base  kind
+    // {first, last, minimum difficulty, what, base or enemy type, boss kind}
     {1,    18,   0, P::staticItem,       1,   K{}},
     {19,   22,   0, P::playerStart,      19,  K{}},
     {23,   72,   0, P::staticItem,       5,   K{}},
