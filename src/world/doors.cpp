@@ -111,7 +111,13 @@ void CreateDoor(int x, int y, bool vertical, std::uint8_t lockKind) {
     doorCount += 1;
 }
 
+// Door numbers reach these routines from tileMap cells and from actors
+// waiting at a door, both of which a saved game restores; a number past the
+// level's doors is ignored.
+bool IsDoor(int door) { return door >= 0 && door < doorCount; }
+
 void BeginDoorOpen(int door) {
+    if (!IsDoor(door)) return;
     if (doorList[door].doorAction == doorOpen) {
         doorList[door].openTics = 0;
     } else {
@@ -120,6 +126,7 @@ void BeginDoorOpen(int door) {
 }
 
 void BeginDoorClose(int door) {
+    if (!IsDoor(door)) return;
     DoorObject& record = doorList[door];
     const int x = record.tileX;
     const int y = record.tileY;
@@ -132,6 +139,7 @@ void BeginDoorClose(int door) {
 }
 
 void UseDoor(int door) {
+    if (!IsDoor(door)) return;
     DoorObject& record = doorList[door];
     if (record.lockKind >= 1 && record.lockKind <= 4 && (progress.keys & (1u << (record.lockKind - 1))) == 0) {
         SD_PlaySound(kNoWaySound);

@@ -16,6 +16,8 @@ constexpr std::uint16_t kDoorCloseDelay = 300;   // tics fully open before it cl
 
 // Door number doorCount at (x, y); "64+ doors on level!" when the list is full.
 void CreateDoor(int x, int y, bool vertical, std::uint8_t lockKind);
+// The door routines ignore a number that is not one of the level's doors.
+bool IsDoor(int door);
 void BeginDoorOpen(int door);
 void BeginDoorClose(int door);
 // The use command on a door: locked without the key, else open or close it.

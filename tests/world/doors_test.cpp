@@ -209,6 +209,15 @@ TEST_F(DoorTest, AnActorFarEnoughFromTheDoorDoesNotHoldItOpen) {
     EXPECT_EQ(doorList[0].doorAction, doorClosing);
 }
 
+TEST_F(DoorTest, ANumberPastTheLevelsDoorsIsIgnored) {
+    doorList[5].doorAction = doorClosed;
+    UseDoor(5);
+    BeginDoorOpen(63);
+    BeginDoorClose(127);
+    EXPECT_EQ(doorList[5].doorAction, doorClosed);
+    EXPECT_EQ(doorList[0].doorAction, doorClosed);
+}
+
 TEST_F(DoorTest, NothingMovesOnceTheGameIsWon) {
     UseDoor(0);
     progress.victory = 1;
