@@ -2,6 +2,8 @@
 // its states, hit points by difficulty and patrol speed.
 #include "world/spawn.h"
 
+#include <iterator>
+
 #include "frame/game.h"
 #include "frame/quit.h"
 #include "ui/random.h"

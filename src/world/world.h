@@ -158,6 +158,7 @@ extern MapCell actorMap[kMapSize][kMapSize];
 
 inline bool CellHoldsActor(MapCell cell) { return (cell & kActorCell) != 0; }
 inline bool CellIsBlockingCode(MapCell cell) { return cell != kEmptyCell && !CellHoldsActor(cell); }
+// The index is kept inside the pool whatever a restored cell held.
 inline ActorObject* CellActor(MapCell cell) { return &objlist[(cell & ~kActorCell) % kMaxActors]; }
 inline MapCell ActorCellOf(const ActorObject* actor) {
     return static_cast<MapCell>(kActorCell | (actor - objlist));
