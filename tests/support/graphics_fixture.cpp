@@ -68,12 +68,14 @@ void InstallFont(int chunk, int height, const std::vector<TestGlyph>& glyphs) {
     InstallChunk(chunk, EncodeFont(height, glyphs));
 }
 
-void InstallBlockFont(int chunk, int height, int width, const std::string& zeroWidth) {
+void InstallBlockFont(int chunk, int height, int width, const std::string& zeroWidth,
+                      bool spaced) {
+    std::string row(width, '#');
+    if (spaced) row.back() = '.';
     std::vector<TestGlyph> glyphs;
     for (int c = 32; c < 128; ++c) {
         if (zeroWidth.find(static_cast<char>(c)) != std::string::npos) continue;
-        glyphs.push_back({static_cast<unsigned char>(c),
-                          std::vector<std::string>(height, std::string(width, '#'))});
+        glyphs.push_back({static_cast<unsigned char>(c), std::vector<std::string>(height, row)});
     }
     glyphs.push_back({128, std::vector<std::string>(height, "#")});
     InstallFont(chunk, height, glyphs);

@@ -27,8 +27,9 @@ struct TestGlyph {
 void InstallFont(int chunk, int height, const std::vector<TestGlyph>& glyphs);
 // A font in which every printable character 32..127 is a solid block
 // `width` wide, except those listed in `zeroWidth`, plus glyph 128 (the edit
-// cursor) one pixel wide.
-void InstallBlockFont(int chunk, int height, int width, const std::string& zeroWidth = "");
+// cursor) one pixel wide. With spaced, each glyph's last column is clear.
+void InstallBlockFont(int chunk, int height, int width, const std::string& zeroWidth = "",
+                      bool spaced = false);
 
 // 72 tiles; tile t is filled with colour 100 + t.
 void InstallNumberedTiles();
