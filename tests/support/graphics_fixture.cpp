@@ -4,9 +4,14 @@
 #include <cstring>
 
 #include "data/ca.h"
+#include "data/pm.h"
 #include "support/screen.h"
 
 void ResetGraphics() {
+    // No graphics file is open: every chunk counts as missing from it, so a
+    // load finds only what a test installed.
+    std::strcpy(graphicsExtension, "bk6");
+    for (std::int32_t& start : grstarts) start = -1;
     for (int chunk = 0; chunk < kNumGraphicsChunks; ++chunk) {
         std::free(graphicsChunks[chunk]);
         graphicsChunks[chunk] = nullptr;

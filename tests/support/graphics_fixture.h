@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
-// Frees every chunk and the picture table; every picture becomes 0 x 0.
+// Frees every chunk, marks every chunk missing from the (unopened) graphics
+// file and empties the picture table: every picture becomes 0 x 0. The
+// data-set extension becomes "bk6".
 void ResetGraphics();
 
 void InstallChunk(int chunk, const std::vector<std::uint8_t>& bytes);
