@@ -153,6 +153,18 @@ TEST_F(GraphicsFileTest, ALoadedChunkIsKeptUntilFreedAndAMissingOneStaysNull) {
     EXPECT_EQ(graphicsChunks[152], nullptr);
 }
 
+// Data of a single byte value still gets a code the decoder can walk.
+TEST_F(GraphicsFileTest, ChunksOfASingleByteValueReadBack) {
+    bk::GraphicsChunks chunks;
+    chunks[0] = Bytes(576, 0);
+    chunks[150] = Bytes(5000, 0);
+    WriteFiles(chunks);
+    CA_OpenGraphicsFiles();
+    CA_LoadGraphicsChunk(150);
+    ASSERT_NE(graphicsChunks[150], nullptr);
+    EXPECT_EQ(Bytes(graphicsChunks[150], graphicsChunks[150] + 5000), *chunks[150]);
+}
+
 // Bits are read least significant first, the ninth from the next byte; the
 // picture table is followed by missing chunks up to chunk 148.
 TEST_F(GraphicsFileTest, CodedBitsAreReadLeastSignificantFirst) {
