@@ -272,8 +272,7 @@ constexpr const char* kNoticeLines[] = {
 
 }  // namespace
 
-void ShowNoticeScreen() {
-    VL_FadeOut(30);
+void DrawNoticeScreen() {
     VH_Bar(0, 0, 320, TallScreen() ? 240 : 200, 41);
     VH_Bar(0, 10, 320, 24, 0);
     VH_Hlin(0, 319, 32, 44);
@@ -290,7 +289,11 @@ void ShowNoticeScreen() {
     printX = 40;
     printY = TallScreen() ? 70 : 50;
     for (const char* line : kNoticeLines) US_Print(line);
+}
 
+void ShowNoticeScreen() {
+    VL_FadeOut(30);
+    DrawNoticeScreen();
     VL_PresentScreen();
     VL_FadeIn(30);
     IN_WaitAck();
@@ -308,27 +311,28 @@ void DrawTitlePicture(int chunk, int tallY, int shortY) {
 
 }  // namespace
 
-void ShowTitlePictures(bool second) {
+void DrawTitleScreen(bool second) {
     if (second) {
         DrawTitlePicture(101, 20, 0);
-    } else {
-        DrawTitlePicture(100, 20, 0);
-        DrawTitlePicture(99, 120, 100);
+        return;
     }
-    VL_PresentScreen();
+    // 240 lines leave bands above and below the 200-line art.
+    if (screenHeight % 200 != 0) VL_FillScreen(0);
+    DrawTitlePicture(100, 20, 0);
+    DrawTitlePicture(99, 120, 100);
 }
 
 void TitleLoop() {
     VL_FadeOut(30);
     for (;;) {
-        // 240 lines leave bands above and below the 200-line art.
-        if (screenHeight % 200 != 0) VL_FillScreen(0);
-        ShowTitlePictures(false);
+        DrawTitleScreen(false);
+        VL_PresentScreen();
         VL_FadeIn(30);
         if (IN_WaitInput(1050)) break;
 
         VL_FadeOut(30);
-        ShowTitlePictures(true);
+        DrawTitleScreen(true);
+        VL_PresentScreen();
         VL_FadeIn(30);
         if (IN_WaitInput(700)) break;
 

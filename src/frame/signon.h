@@ -4,8 +4,8 @@
 // Contents
 //   Sign-on ....... kSignOnWidth, kSignOnHeight, PaintSignOnPicture,
 //                   DrawSignOnScreen, DrawSignOnDecorations, SignOnPrompt
-//   Notice ........ ShowNoticeScreen
-//   Title loop .... TitleLoop, ShowTitlePictures
+//   Notice ........ DrawNoticeScreen, ShowNoticeScreen
+//   Title loop .... DrawTitleScreen, TitleLoop
 #pragma once
 
 #include <cstdint>
@@ -24,10 +24,14 @@ void DrawSignOnDecorations();
 void SignOnPrompt();
 
 // Notice ---------------------------------------------------------------------------
+// Draws the notice (font 1 is loaded for it); ShowNoticeScreen fades it in
+// and waits for a key or button.
+void DrawNoticeScreen();
 void ShowNoticeScreen();
 
 // Title loop -----------------------------------------------------------------------
-// The first title screen (pictures 100 and 99) or the second (picture 101),
-// drawn and shown; the caller fades.
-void ShowTitlePictures(bool second);
+// Draws the first title screen (pictures 100 and 99, on a cleared screen when
+// its height is not a multiple of 200) or the second (picture 101).
+void DrawTitleScreen(bool second);
+// Shows the title screens in turn until a key or button is pressed.
 [[noreturn]] void TitleLoop();
