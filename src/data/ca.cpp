@@ -42,9 +42,6 @@ char mapFileName[13] = "";
 
 // Start-up and shutdown ------------------------------------------------------
 
-void CA_CloseAudioFiles();     // ca_audio.cpp
-void CA_CloseGraphicsFiles();  // ca_graphics.cpp
-
 void CA_OpenDataFiles() {
     CA_OpenMapFiles();
     CA_OpenGraphicsFiles();

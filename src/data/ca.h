@@ -33,6 +33,9 @@ extern int audioFileHandle;
 void CA_OpenDataFiles();
 // Safe to call when the files were never opened, and more than once.
 void CA_CloseDataFiles();
+// Its graphics and audio halves (close the file, free what is loaded).
+void CA_CloseGraphicsFiles();
+void CA_CloseAudioFiles();
 
 // Loads a whole file into a new std::malloc buffer owned by the caller. False
 // when the file cannot be opened or holds no bytes.
@@ -84,6 +87,8 @@ std::int32_t GRFILEPOS(int index);
 // Chunks 0..160; a missing chunk leaves its entry null.
 void CA_LoadGraphicsChunk(int chunk);
 void CA_DecodeGraphicsChunk(int chunk, const std::uint8_t* source, std::int32_t sourceLength);
+// Reads by offset, so it leaves no file position behind; only the picture
+// table's start-up uses it.
 void CA_ReadChunkLengths(int chunk);
 void CA_FreeGraphicsChunk(int chunk);  // also resets graphicsChunkSizes[chunk]
 

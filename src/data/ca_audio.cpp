@@ -40,8 +40,6 @@ char audioFileName[13] = "";
 
 }  // namespace
 
-void CA_CloseAudioFiles();
-
 // Opening ------------------------------------------------------------------------------
 
 void CA_OpenAudioFiles() {

@@ -144,8 +144,6 @@ void CA_ReadChunkLengths(int chunk) {
     chunkCompressedLength = CompressedLengthOf(chunk) - 4;
 }
 
-void CA_CloseGraphicsFiles();
-
 void CA_OpenGraphicsFiles() {
     CA_CloseGraphicsFiles();
     std::snprintf(dictionaryName, sizeof dictionaryName, "vgadict.%s", graphicsExtension);

@@ -48,9 +48,10 @@ bk::SpriteImage SinglePixel(int x, int y, std::int16_t colour) {
 }
 
 // Sprites that exercise the post format: runs at both edges of the grid,
-// several runs in a column, a full square, nothing at all.
+// several runs in a column, a full square, nothing at all, and the most
+// posts a shape can have (every other row), which the 16-bit fields must hold.
 std::vector<bk::SpriteImage> TestSprites() {
-    std::vector<bk::SpriteImage> sprites(4);
+    std::vector<bk::SpriteImage> sprites(5);
     for (int y = 0; y < 128; ++y) {
         sprites[0].pixels[y * 128 + 0] = static_cast<std::int16_t>(y);
         sprites[0].pixels[y * 128 + 127] = static_cast<std::int16_t>(255 - y);
@@ -59,6 +60,8 @@ std::vector<bk::SpriteImage> TestSprites() {
         for (int y = 0; y < 128; ++y)
             if ((y / 3 + x) % 2 == 0) sprites[1].pixels[y * 128 + x] = static_cast<std::int16_t>(x + y);
     for (int i = 0; i < 128 * 128; ++i) sprites[2].pixels[i] = static_cast<std::int16_t>(i % 256);
+    for (int i = 0; i < 128 * 128; ++i)
+        if ((i / 128) % 2 == 0) sprites[4].pixels[i] = static_cast<std::int16_t>(i % 251);
     return sprites;  // sprites[3] stays transparent
 }
 
@@ -138,13 +141,13 @@ TEST_F(PageFileTest, EveryPageKindReadsBackAsWritten) {
     Load();
 
     ASSERT_EQ(PMSpriteStart, 2);
-    ASSERT_EQ(PMSoundStart, 6);
-    ASSERT_EQ(pageCount, 6 + 1 + 1 + 18 + 1 + 1);
+    ASSERT_EQ(PMSoundStart, 7);
+    ASSERT_EQ(pageCount, 7 + 1 + 1 + 18 + 1 + 1);
     for (int w = 0; w < 2; ++w) {
         ASSERT_EQ(PM_GetPageSize(w), 16384u);
         EXPECT_EQ(std::memcmp(PM_GetPage(w), content.walls[w].texels.data(), 16384), 0) << "wall " << w;
     }
-    for (int s = 0; s < 4; ++s) {
+    for (int s = 0; s < 5; ++s) {
         const std::uint8_t* page = PM_GetPage(PMSpriteStart + s);
         EXPECT_EQ((page - pageData) % 2, 0) << "sprite pages start at an even distance";
         EXPECT_EQ(DrawShape(page).pixels, content.sprites[s].pixels) << "sprite " << s;
