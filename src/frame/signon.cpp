@@ -241,6 +241,8 @@ namespace {
 void PromptLine(const char* text, int colour) {
     VH_Bar(0, 189, 300, 11, VL_GetPixel(0, 0));
     US_SetColors(colour, 4);
+    windowX = 0;
+    windowW = 320;
     printY = 190;
     US_CPrintLine(text);
     VL_PresentScreen();

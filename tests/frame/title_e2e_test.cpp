@@ -181,6 +181,18 @@ protected:
         ASSERT_EQ(run.status, 0) << "xdotool failed";
     }
 
+    // Presses the key until the screen no longer shows what `shown` accepts:
+    // a press that comes just before the program starts waiting for it is
+    // taken as an old press and dropped, as it should be.
+    void PressUntilGone(const std::string& key, const std::function<bool(const RgbImage&)>& shown) {
+        RgbImage image;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Press(key);
+            if (WaitForScreen([&](const RgbImage& now) { return !shown(now); }, &image, 5)) return;
+        }
+        FAIL() << "the screen stays after pressing " << key;
+    }
+
     // Waits until the screen shows what `done` accepts; the last capture
     // stays in *image. False after `seconds`.
     bool WaitForScreen(const std::function<bool(const RgbImage&)>& done, RgbImage* image, int seconds) {
@@ -264,20 +276,25 @@ TEST_F(TitleEndToEnd, SignOnNoticeAndTitleScreens) {
         &image, 20))
         << "no sign-on prompt; program said: " << work_.Read("game.out");
 
-    Press("space");
+    auto promptShown = [](const RgbImage& now) { return HasColour(now, 0, 0, 152); };
+    PressUntilGone("space", promptShown);
     ExpectScreen("notice_screen", [](const RgbImage& now) {
         return HasColour(now, 0, 0, 41) && HasColour(now, 0, 12, 0) && HasColour(now, 5, 32, 44);
     });
 
-    Press("Return");
+    auto noticeShown = [](const RgbImage& now) { return HasColour(now, 0, 0, 41); };
+    PressUntilGone("Return", noticeShown);
     ExpectScreen("title_screen", [](const RgbImage& now) {
         return HasColour(now, 0, 0, 0) && HasColour(now, 0, 20, 32) && HasColour(now, 0, 239, 0);
     });
 
     // Until the game can be entered, a key at the title ends the program
     // the normal way.
-    Press("x");
-    const int status = WaitForExit(game_, 20);
+    int status = -1;
+    for (int attempt = 0; attempt < 3 && status == -1; ++attempt) {
+        Press("x");
+        status = WaitForExit(game_, 10);
+    }
     if (status != -1) game_ = -1;
     EXPECT_EQ(status, 0);
     EXPECT_EQ(work_.Read("game.out"), "");
