@@ -510,11 +510,11 @@ const FmChip* FM_Chip(int chip) {
 
 namespace {
 
-// Values of the sample being made, shared by every channel.
+// Per-sample values shared by every channel. The output and phase-modulation
+// accumulators live in the routines that sum them.
 struct SampleWork {
-    std::int32_t accumulator[2];  // by FmOutputTarget: phase modulation, output
-    std::uint32_t tremolo;
-    std::uint32_t vibratoIndex;
+    std::uint32_t tremolo;       // attenuation added to slots with tremolo on
+    std::uint32_t vibratoIndex;  // column of vibratoTable
 };
 
 void AdvanceTremolo(FmChip& chip, SampleWork& work) {
@@ -552,40 +552,41 @@ inline std::uint32_t ModulationFrom(std::int32_t level, std::uint32_t shift) {
     return static_cast<std::uint32_t>(level) << shift;
 }
 
-// The modulator's output reaches its target one sample late; its feedback is
-// the sum of its last two outputs.
-inline void ComputeModulator(FmSlot& modulator, SampleWork& work, bool intoOutput) {
-    const std::uint32_t attenuation = Attenuation(modulator, work.tremolo);
+// Computes the modulator's next output and returns the previous one, which
+// is what reaches its target now: the modulator runs one sample ahead. Its
+// feedback is the sum of its last two outputs.
+inline std::int32_t ComputeModulator(FmSlot& modulator, std::uint32_t tremolo) {
+    const std::uint32_t attenuation = Attenuation(modulator, tremolo);
     const std::int32_t feedback = modulator.output[0] + modulator.output[1];
-    modulator.output[0] = modulator.output[1];
-    if (intoOutput) work.accumulator[modulator.outputTarget] += modulator.output[0];
-    else if (modulator.connection == 0) work.accumulator[targetPhaseModulation] += modulator.output[0];
+    const std::int32_t delayed = modulator.output[1];
+    modulator.output[0] = delayed;
     modulator.output[1] = 0;
     if (attenuation < silentAttenuation) {
         const std::uint32_t offset = modulator.feedbackShift != 0 ? ModulationFrom(feedback, modulator.feedbackShift) : 0;
         modulator.output[1] = Operator(modulator.phase, attenuation, offset, modulator.waveformBase);
     }
+    return delayed;
 }
 
-inline std::int32_t ComputeCarrier(const FmSlot& carrier, const SampleWork& work) {
-    const std::uint32_t attenuation = Attenuation(carrier, work.tremolo);
+inline std::int32_t ComputeCarrier(const FmSlot& carrier, std::int32_t phaseModulation, std::uint32_t tremolo) {
+    const std::uint32_t attenuation = Attenuation(carrier, tremolo);
     if (attenuation >= silentAttenuation) return 0;
-    return Operator(carrier.phase, attenuation, ModulationFrom(work.accumulator[targetPhaseModulation], 16),
-                    carrier.waveformBase);
+    return Operator(carrier.phase, attenuation, ModulationFrom(phaseModulation, 16), carrier.waveformBase);
 }
 
-void ComputeMelodicChannel(FmChannel& channel, SampleWork& work) {
-    work.accumulator[targetPhaseModulation] = 0;
-    ComputeModulator(channel.slots[0], work, true);
-    work.accumulator[targetOutput] += ComputeCarrier(channel.slots[1], work);
+inline std::int32_t ComputeMelodicChannel(FmChannel& channel, std::uint32_t tremolo) {
+    const FmSlot& modulator = channel.slots[0];
+    const std::int32_t delayed = ComputeModulator(channel.slots[0], tremolo);
+    if (modulator.outputTarget == targetOutput) return delayed + ComputeCarrier(channel.slots[1], 0, tremolo);
+    return ComputeCarrier(channel.slots[1], delayed, tremolo);
 }
 
 // Channel 6 as a two-operator drum: the modulator only ever modulates, and
 // the carrier sounds at double level like every percussion voice.
-void ComputeBassDrum(FmChannel& channel, SampleWork& work) {
-    work.accumulator[targetPhaseModulation] = 0;
-    ComputeModulator(channel.slots[0], work, false);
-    work.accumulator[targetOutput] += 2 * ComputeCarrier(channel.slots[1], work);
+std::int32_t ComputeBassDrum(FmChannel& channel, std::uint32_t tremolo) {
+    const std::int32_t delayed = ComputeModulator(channel.slots[0], tremolo);
+    const std::int32_t phaseModulation = channel.slots[0].connection == 0 ? delayed : 0;
+    return 2 * ComputeCarrier(channel.slots[1], phaseModulation, tremolo);
 }
 
 inline std::uint32_t Bit(std::uint32_t value, int bit) {
@@ -594,9 +595,9 @@ inline std::uint32_t Bit(std::uint32_t value, int bit) {
 
 // Hi-hat, snare and cymbal do not follow a waveform: their index is built
 // from bits of the hi-hat's and cymbal's phases and the noise bit.
-void ComputePercussion(FmChip& chip, SampleWork& work) {
+std::int32_t ComputePercussion(FmChip& chip, std::uint32_t tremolo) {
     const std::uint32_t noise = chip.noiseRegister & 1;
-    ComputeBassDrum(chip.channels[6], work);
+    std::int32_t output = ComputeBassDrum(chip.channels[6], tremolo);
 
     const FmSlot& hiHat = chip.channels[7].slots[0];
     const FmSlot& snare = chip.channels[7].slots[1];
@@ -606,9 +607,8 @@ void ComputePercussion(FmChip& chip, SampleWork& work) {
     const std::uint32_t cymbalPhase = cymbal.phase >> 16;
     const std::uint32_t hiHatBits = (Bit(hiHatPhase, 2) ^ Bit(hiHatPhase, 7)) | Bit(hiHatPhase, 3);
     const std::uint32_t cymbalBits = Bit(cymbalPhase, 3) ^ Bit(cymbalPhase, 5);
-    std::int32_t& output = work.accumulator[targetOutput];
 
-    std::uint32_t attenuation = Attenuation(hiHat, work.tremolo);
+    std::uint32_t attenuation = Attenuation(hiHat, tremolo);
     if (attenuation < silentAttenuation) {
         std::uint32_t index = hiHatBits != 0 ? 0x234 : 0xD0;
         if (cymbalBits != 0) index = 0x234;
@@ -620,22 +620,23 @@ void ComputePercussion(FmChip& chip, SampleWork& work) {
         output += 2 * OperatorAtIndex(index, attenuation, hiHat.waveformBase);
     }
 
-    attenuation = Attenuation(snare, work.tremolo);
+    attenuation = Attenuation(snare, tremolo);
     if (attenuation < silentAttenuation) {
         std::uint32_t index = Bit(hiHatPhase, 8) != 0 ? 0x200 : 0x100;
         if (noise != 0) index ^= 0x100;
         output += 2 * OperatorAtIndex(index, attenuation, snare.waveformBase);
     }
 
-    attenuation = Attenuation(tom, work.tremolo);
+    attenuation = Attenuation(tom, tremolo);
     if (attenuation < silentAttenuation) output += 2 * Operator(tom.phase, attenuation, 0, tom.waveformBase);
 
-    attenuation = Attenuation(cymbal, work.tremolo);
+    attenuation = Attenuation(cymbal, tremolo);
     if (attenuation < silentAttenuation) {
         std::uint32_t index = hiHatBits != 0 ? 0x300 : 0x100;
         if (cymbalBits != 0) index = 0x300;
         output += 2 * OperatorAtIndex(index, attenuation, cymbal.waveformBase);
     }
+    return output;
 }
 
 inline std::int16_t OutputSample(std::int32_t level) {
@@ -645,85 +646,106 @@ inline std::int16_t OutputSample(std::int32_t level) {
     return static_cast<std::int16_t>(sample);
 }
 
-// The increment of this envelope count at a rate, or -1 when the rate takes
-// no step on this count.
-inline int EnvelopeIncrement(std::uint32_t counter, std::uint8_t shift, std::uint8_t select) {
-    if ((counter & ((1u << shift) - 1)) != 0) return -1;
-    return envelopeIncrementTable[select + ((counter >> shift) & 7)];
-}
-
-inline void StepEnvelope(FmSlot& slot, std::uint32_t counter) {
-    int increment;
-    switch (slot.envelopeState) {
-    case envelopeAttack:
-        increment = EnvelopeIncrement(counter, slot.attackShift, slot.attackSelect);
-        if (increment < 0) return;
-        // Attack closes a share of the remaining distance: an exponential rise.
-        slot.volume += (increment * ~slot.volume) >> 3;
-        if (slot.volume <= 0) {
-            slot.volume = 0;
-            slot.envelopeState = envelopeDecay;
+// Runs one slot's envelope through the counts counter .. counter + counts - 1.
+// A rate with shift s steps only on counts that are multiples of 2^s, so the
+// counts in between are skipped at once; a slot that cannot change (off, held
+// at its sustain level, or on a rate that never moves) stops early. Slots
+// never affect each other's envelopes, so running them one after another
+// gives what stepping all of them count by count gives.
+inline void StepEnvelope(FmSlot& slot, std::uint32_t counter, std::uint32_t counts) {
+    while (counts != 0) {
+        std::uint8_t shift;
+        std::uint8_t select;
+        switch (slot.envelopeState) {
+        case envelopeAttack:
+            shift = slot.attackShift;
+            select = slot.attackSelect;
+            break;
+        case envelopeDecay:
+            shift = slot.decayShift;
+            select = slot.decaySelect;
+            break;
+        case envelopeSustain:
+            // A held note stays at its sustain level; otherwise it fades at
+            // the release rate while still keyed.
+            if (slot.sustainHold) return;
+            shift = slot.releaseShift;
+            select = slot.releaseSelect;
+            break;
+        case envelopeRelease:
+            shift = slot.releaseShift;
+            select = slot.releaseSelect;
+            break;
+        default:
+            return;
         }
-        return;
-    case envelopeDecay:
-        increment = EnvelopeIncrement(counter, slot.decayShift, slot.decaySelect);
-        if (increment < 0) return;
-        slot.volume += increment;
-        if (slot.volume >= slot.sustainLevel) slot.envelopeState = envelopeSustain;
-        return;
-    case envelopeSustain:
-        // A held note stays at its sustain level; otherwise it fades at the
-        // release rate while still keyed.
-        if (slot.sustainHold) return;
-        increment = EnvelopeIncrement(counter, slot.releaseShift, slot.releaseSelect);
-        if (increment < 0) return;
-        slot.volume += increment;
-        if (slot.volume > 510) slot.volume = 511;
-        return;
-    case envelopeRelease:
-        increment = EnvelopeIncrement(counter, slot.releaseShift, slot.releaseSelect);
-        if (increment < 0) return;
-        slot.volume += increment;
-        if (slot.volume > 510) {
-            slot.volume = 511;
-            slot.envelopeState = envelopeOff;
+        const std::uint32_t wait = (0u - counter) & ((1u << shift) - 1);
+        if (wait >= counts) return;
+        counter += wait;
+        counts -= wait;
+        const int increment = envelopeIncrementTable[select + ((counter >> shift) & 7)];
+        const std::uint8_t state = slot.envelopeState;
+        switch (state) {
+        case envelopeAttack:
+            // Attack closes a share of the remaining distance: an exponential rise.
+            slot.volume += (increment * ~slot.volume) >> 3;
+            if (slot.volume <= 0) {
+                slot.volume = 0;
+                slot.envelopeState = envelopeDecay;
+            }
+            break;
+        case envelopeDecay:
+            slot.volume += increment;
+            if (slot.volume >= slot.sustainLevel) slot.envelopeState = envelopeSustain;
+            break;
+        case envelopeSustain:
+            slot.volume += increment;
+            if (slot.volume > 510) slot.volume = 511;
+            break;
+        default:  // release
+            slot.volume += increment;
+            if (slot.volume > 510) {
+                slot.volume = 511;
+                slot.envelopeState = envelopeOff;
+            }
+            break;
         }
-        return;
-    default:
-        return;
+        // On the rate that never moves, one step has decided everything.
+        if (select == frozenRow * 8 && slot.envelopeState == state) return;
+        ++counter;
+        --counts;
     }
 }
 
-// The envelope generator runs on the chip's own clock (clock / 72 steps a
+// The envelope generator runs on the chip's own clock (clock / 72 counts a
 // second), whatever the output rate.
 void StepEnvelopes(FmChip& chip) {
     chip.envelopeTimer += chip.envelopeTimerAddend;
-    while (chip.envelopeTimer >= chip.envelopeTimerOverflow) {
-        chip.envelopeTimer -= chip.envelopeTimerOverflow;
-        const std::uint32_t counter = ++chip.envelopeCounter;
-        for (FmChannel& channel : chip.channels) {
-            StepEnvelope(channel.slots[0], counter);
-            StepEnvelope(channel.slots[1], counter);
-        }
+    if (chip.envelopeTimer < chip.envelopeTimerOverflow) return;
+    const std::uint32_t counts = chip.envelopeTimer / chip.envelopeTimerOverflow;
+    chip.envelopeTimer -= counts * chip.envelopeTimerOverflow;
+    const std::uint32_t first = chip.envelopeCounter + 1;
+    chip.envelopeCounter += counts;
+    for (FmChannel& channel : chip.channels) {
+        StepEnvelope(channel.slots[0], first, counts);
+        StepEnvelope(channel.slots[1], first, counts);
     }
 }
 
+// Vibrato moves the channel's frequency number by the table's offset; only
+// numbers of 128 and up get one, so the sum stays within the frequency table
+// (which runs past 1023 so that the top notes keep their block).
 void AdvancePhases(FmChip& chip, std::uint32_t vibratoIndex) {
     for (FmChannel& channel : chip.channels) {
         const std::uint32_t blockFrequency = channel.blockFrequency;
         const int offset = vibratoTable[(blockFrequency >> 7) & 7][vibratoIndex];
-        for (FmSlot& slot : channel.slots) {
-            if (!slot.vibrato || offset == 0) {
-                slot.phase += slot.phaseIncrement;
-                continue;
-            }
-            // Only frequency numbers of 128 and up get an offset, so the sum
-            // stays within the frequency table (which runs past 1023 so that
-            // the top notes keep their block).
+        std::uint32_t vibratoStep = channel.frequencyStep;
+        if (offset != 0) {
             const std::uint32_t number = (blockFrequency & 1023) + static_cast<std::uint32_t>(offset);
-            const std::uint32_t block = (blockFrequency >> 10) & 7;
-            slot.phase += slot.multiplier * (chip.frequencyTable[number] >> (7 - block));
+            vibratoStep = chip.frequencyTable[number] >> (7 - ((blockFrequency >> 10) & 7));
         }
+        for (FmSlot& slot : channel.slots)
+            slot.phase += slot.vibrato ? slot.multiplier * vibratoStep : slot.phaseIncrement;
     }
 }
 
@@ -731,10 +753,12 @@ void AdvanceNoise(FmChip& chip) {
     chip.noisePosition += chip.noiseStep;
     std::uint32_t steps = chip.noisePosition >> 16;
     chip.noisePosition &= 0xFFFF;
+    std::uint32_t noise = chip.noiseRegister;
     while (steps-- != 0) {
-        if ((chip.noiseRegister & 1) != 0) chip.noiseRegister ^= 0x800302;
-        chip.noiseRegister >>= 1;
+        if ((noise & 1) != 0) noise ^= 0x800302;
+        noise >>= 1;
     }
+    chip.noiseRegister = noise;
 }
 
 }  // namespace
@@ -754,11 +778,12 @@ void FM_Generate(int chip, std::int16_t* buffer, int frames) {
         SampleWork work;
         AdvanceTremolo(fm, work);
         AdvanceVibrato(fm, work);
-        work.accumulator[targetOutput] = 0;
-        for (int channel = 0; channel < melodicChannels; ++channel) ComputeMelodicChannel(fm.channels[channel], work);
-        if (percussionMode) ComputePercussion(fm, work);
+        std::int32_t output = 0;
+        for (int channel = 0; channel < melodicChannels; ++channel)
+            output += ComputeMelodicChannel(fm.channels[channel], work.tremolo);
+        if (percussionMode) output += ComputePercussion(fm, work.tremolo);
 
-        const std::int16_t sample = OutputSample(work.accumulator[targetOutput]);
+        const std::int16_t sample = OutputSample(output);
         buffer[2 * frame] = sample;
         buffer[2 * frame + 1] = sample;
 
