@@ -140,8 +140,8 @@ void BuildTotalLevelTable() {
         auto n = static_cast<std::int32_t>(m);
         n = ((n >> 5) + ((n >> 4) & 1)) * 2;
         for (int block = 0; block < 12; ++block) {
-            totalLevelTable[block * 512 + 2 * x] = n >> block;
-            totalLevelTable[block * 512 + 2 * x + 1] = -(n >> block);
+            totalLevelTable[block * 512 + 2 * x] = static_cast<std::int16_t>(n >> block);
+            totalLevelTable[block * 512 + 2 * x + 1] = static_cast<std::int16_t>(-(n >> block));
         }
     }
 }
@@ -156,12 +156,12 @@ void BuildSineTable() {
         const double a = 8 * std::log(1 / std::fabs(s)) / std::log(2.0);
         const auto w = static_cast<std::int32_t>(a * 64);
         const std::int32_t n = (w >> 1) + (w & 1);
-        sineTable[i] = static_cast<std::uint32_t>(2 * n + (s < 0 ? 1 : 0));
+        sineTable[i] = static_cast<std::uint16_t>(2 * n + (s < 0 ? 1 : 0));
     }
     for (int i = 0; i < 1024; ++i) {
-        sineTable[1024 + i] = (i & 512) == 0 ? sineTable[i] : silence;         // half sine
+        sineTable[1024 + i] = (i & 512) == 0 ? sineTable[i] : static_cast<std::uint16_t>(silence);         // half sine
         sineTable[2048 + i] = sineTable[i & 511];                              // absolute sine
-        sineTable[3072 + i] = (i & 256) == 0 ? sineTable[i & 255] : silence;   // pulse
+        sineTable[3072 + i] = (i & 256) == 0 ? sineTable[i & 255] : static_cast<std::uint16_t>(silence);   // pulse
     }
 }
 
@@ -174,8 +174,10 @@ void BuildTables() {
 
 }  // namespace
 
-std::int32_t totalLevelTable[totalLevelTableSize];
-std::uint32_t sineTable[sineTableSize];
+std::int16_t totalLevelTable[totalLevelTablePadded];
+static_assert(totalLevelTableSize + 16 * (silentAttenuation - 1) < totalLevelTablePadded,
+              "a waveform's silence plus any audible attenuation stays in the padding");
+std::uint16_t sineTable[sineTableSize];
 
 // ---------------------------------------------------------------------------
 // 2. Chips and their rate-dependent values
@@ -534,10 +536,12 @@ inline std::uint32_t Attenuation(const FmSlot& slot, std::uint32_t tremolo) {
 }
 
 // One operator at a given waveform index: the waveform's attenuation plus the
-// slot's, turned into a level by the total-level table.
+// slot's, turned into a level by the total-level table. Only audible slots
+// get here (attenuation below 384), so p stays inside the table's silent
+// padding and past 6144 reads 0 without a check.
 inline std::int32_t OperatorAtIndex(std::uint32_t index, std::uint32_t attenuation, std::uint32_t waveformBase) {
     const std::uint32_t p = sineTable[waveformBase + index] + 16 * attenuation;
-    return p < totalLevelTableSize ? totalLevelTable[p] : 0;
+    return totalLevelTable[p];
 }
 
 // The phase's whole part plus the modulation, wrapped to one period. The
@@ -732,11 +736,19 @@ void StepEnvelopes(FmChip& chip) {
     }
 }
 
-// Vibrato moves the channel's frequency number by the table's offset; only
-// numbers of 128 and up get one, so the sum stays within the frequency table
-// (which runs past 1023 so that the top notes keep their block).
-void AdvancePhases(FmChip& chip, std::uint32_t vibratoIndex) {
-    for (FmChannel& channel : chip.channels) {
+// How far each slot's phase moves per sample. Without vibrato that is the
+// slot's phase increment; with it, the channel's frequency number is moved by
+// the vibrato table's offset first. Only numbers of 128 and up get an offset,
+// so the sum stays within the frequency table (which runs past 1023 so that
+// the top notes keep their block). Nothing here changes during a call except
+// the vibrato index, so the steps are worked out again only when it moves.
+struct PhaseSteps {
+    std::uint32_t slot[fmChannelCount][2];
+};
+
+void PreparePhaseSteps(const FmChip& chip, std::uint32_t vibratoIndex, PhaseSteps& steps) {
+    for (int c = 0; c < fmChannelCount; ++c) {
+        const FmChannel& channel = chip.channels[c];
         const std::uint32_t blockFrequency = channel.blockFrequency;
         const int offset = vibratoTable[(blockFrequency >> 7) & 7][vibratoIndex];
         std::uint32_t vibratoStep = channel.frequencyStep;
@@ -744,8 +756,17 @@ void AdvancePhases(FmChip& chip, std::uint32_t vibratoIndex) {
             const std::uint32_t number = (blockFrequency & 1023) + static_cast<std::uint32_t>(offset);
             vibratoStep = chip.frequencyTable[number] >> (7 - ((blockFrequency >> 10) & 7));
         }
-        for (FmSlot& slot : channel.slots)
-            slot.phase += slot.vibrato ? slot.multiplier * vibratoStep : slot.phaseIncrement;
+        for (int s = 0; s < 2; ++s) {
+            const FmSlot& slot = channel.slots[s];
+            steps.slot[c][s] = slot.vibrato ? slot.multiplier * vibratoStep : slot.phaseIncrement;
+        }
+    }
+}
+
+void AdvancePhases(FmChip& chip, const PhaseSteps& steps) {
+    for (int c = 0; c < fmChannelCount; ++c) {
+        chip.channels[c].slots[0].phase += steps.slot[c][0];
+        chip.channels[c].slots[1].phase += steps.slot[c][1];
     }
 }
 
@@ -755,7 +776,8 @@ void AdvanceNoise(FmChip& chip) {
     chip.noisePosition &= 0xFFFF;
     std::uint32_t noise = chip.noiseRegister;
     while (steps-- != 0) {
-        if ((noise & 1) != 0) noise ^= 0x800302;
+        // The low bit is random: feed it back without a branch to mispredict.
+        noise ^= (0u - (noise & 1)) & 0x800302;
         noise >>= 1;
     }
     chip.noiseRegister = noise;
@@ -773,11 +795,17 @@ void FM_Generate(int chip, std::int16_t* buffer, int frames) {
     FmChip& fm = *record;
     const bool percussionMode = (fm.percussion & 0x20) != 0;
     const int melodicChannels = percussionMode ? 6 : fmChannelCount;
+    PhaseSteps phaseSteps;
+    std::uint32_t stepsVibratoIndex = ~0u;
 
     for (int frame = 0; frame < frames; ++frame) {
         SampleWork work;
         AdvanceTremolo(fm, work);
         AdvanceVibrato(fm, work);
+        if (work.vibratoIndex != stepsVibratoIndex) {
+            PreparePhaseSteps(fm, work.vibratoIndex, phaseSteps);
+            stepsVibratoIndex = work.vibratoIndex;
+        }
         std::int32_t output = 0;
         for (int channel = 0; channel < melodicChannels; ++channel)
             output += ComputeMelodicChannel(fm.channels[channel], work.tremolo);
@@ -788,7 +816,7 @@ void FM_Generate(int chip, std::int16_t* buffer, int frames) {
         buffer[2 * frame + 1] = sample;
 
         StepEnvelopes(fm);
-        AdvancePhases(fm, work.vibratoIndex);
+        AdvancePhases(fm, phaseSteps);
         AdvanceNoise(fm);
     }
 }

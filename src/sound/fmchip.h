@@ -123,15 +123,20 @@ struct FmChip {
 // ---------------------------------------------------------------------------
 
 // Attenuation to amplitude: 12 octave blocks of 512; entry 2x is the level
-// 2^-(x + 1)/256 scaled to 4096, entry 2x + 1 its negative.
+// 2^-(x + 1)/256 scaled to 4096, entry 2x + 1 its negative. Past its 6144
+// entries the table runs on with silence (0), as far as the loudest possible
+// lookup of a silent waveform step reaches. Every level fits 16 bits, and
+// stored so, this table and the next fit the first-level cache together,
+// which the sample loop's speed depends on.
 constexpr int totalLevelTableSize = 6144;
-extern std::int32_t totalLevelTable[totalLevelTableSize];
+constexpr int totalLevelTablePadded = 2 * totalLevelTableSize;
+extern std::int16_t totalLevelTable[totalLevelTablePadded];
 
 // Phase to attenuation for the four waveforms (sine, half sine, absolute
 // sine, pulse), 1024 steps each; odd entries mark the negative half. The value
 // totalLevelTableSize means silence.
 constexpr int sineTableSize = 4096;
-extern std::uint32_t sineTable[sineTableSize];
+extern std::uint16_t sineTable[sineTableSize];
 
 // ---------------------------------------------------------------------------
 // Chips and their routines
