@@ -149,7 +149,7 @@ void BuildTotalLevelTable() {
 // Each waveform entry is the attenuation of |sin| at the middle of its step,
 // in the total-level table's units, plus 1 on the negative half.
 void BuildSineTable() {
-    constexpr std::uint32_t silence = totalLevelTableSize;
+    constexpr auto silence = static_cast<std::uint16_t>(totalLevelTableSize);
     const double pi = std::acos(-1.0);
     for (int i = 0; i < 1024; ++i) {
         const double s = std::sin((2 * i + 1) * pi / 1024);
@@ -159,9 +159,9 @@ void BuildSineTable() {
         sineTable[i] = static_cast<std::uint16_t>(2 * n + (s < 0 ? 1 : 0));
     }
     for (int i = 0; i < 1024; ++i) {
-        sineTable[1024 + i] = (i & 512) == 0 ? sineTable[i] : static_cast<std::uint16_t>(silence);         // half sine
-        sineTable[2048 + i] = sineTable[i & 511];                              // absolute sine
-        sineTable[3072 + i] = (i & 256) == 0 ? sineTable[i & 255] : static_cast<std::uint16_t>(silence);   // pulse
+        sineTable[1024 + i] = (i & 512) == 0 ? sineTable[i] : silence;        // half sine
+        sineTable[2048 + i] = sineTable[i & 511];                             // absolute sine
+        sineTable[3072 + i] = (i & 256) == 0 ? sineTable[i & 255] : silence;  // pulse
     }
 }
 
@@ -785,6 +785,8 @@ void AdvanceNoise(FmChip& chip) {
 
 }  // namespace
 
+// Each sample: the low-frequency oscillators, every channel's operators into
+// the output, then the chip's clocks move on: envelopes, phases and noise.
 void FM_Generate(int chip, std::int16_t* buffer, int frames) {
     if (buffer == nullptr || frames <= 0) return;
     FmChip* record = ChipAt(chip);
