@@ -213,7 +213,6 @@ void SetRateValues(FmChip& chip) {
     chip.vibratoIncrement = TruncateClamped(chip.freqbase * 16384, limit);
     chip.noiseStep = TruncateClamped(chip.freqbase * 65536, limit);
     chip.envelopeTimerAddend = TruncateClamped(chip.freqbase * 65536, limit);
-    chip.envelopeTimerOverflow = 65536;
 }
 
 // ---------------------------------------------------------------------------
@@ -725,9 +724,9 @@ inline void StepEnvelope(FmSlot& slot, std::uint32_t counter, std::uint32_t coun
 // second), whatever the output rate.
 void StepEnvelopes(FmChip& chip) {
     chip.envelopeTimer += chip.envelopeTimerAddend;
-    if (chip.envelopeTimer < chip.envelopeTimerOverflow) return;
-    const std::uint32_t counts = chip.envelopeTimer / chip.envelopeTimerOverflow;
-    chip.envelopeTimer -= counts * chip.envelopeTimerOverflow;
+    if (chip.envelopeTimer < envelopeTimerOverflow) return;
+    const std::uint32_t counts = chip.envelopeTimer / envelopeTimerOverflow;
+    chip.envelopeTimer %= envelopeTimerOverflow;
     const std::uint32_t first = chip.envelopeCounter + 1;
     chip.envelopeCounter += counts;
     for (FmChannel& channel : chip.channels) {

@@ -83,6 +83,8 @@ struct FmChannel {
 };
 
 constexpr int fmChannelCount = 9;
+// The envelope timer counts in 1/65536 of an envelope step.
+constexpr std::uint32_t envelopeTimerOverflow = 65536;
 constexpr int fmFrequencyNumbers = 1024;
 // Vibrato moves a frequency number up to 7 past the top of its 10-bit range;
 // the frequency table runs on that far so the note keeps its block.
@@ -92,8 +94,7 @@ struct FmChip {
     FmChannel channels[fmChannelCount];
     std::uint32_t envelopeCounter;
     std::uint32_t envelopeTimer;
-    std::uint32_t envelopeTimerAddend;
-    std::uint32_t envelopeTimerOverflow;  // 65536
+    std::uint32_t envelopeTimerAddend;    // one envelope count per envelopeTimerOverflow
     std::uint8_t percussion;              // low 6 bits of register 0xBD
     std::uint32_t frequencyTable[fmFrequencyTableSize];
     std::uint8_t tremoloDepth;
