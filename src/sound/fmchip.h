@@ -96,7 +96,6 @@ struct FmChip {
     std::uint32_t envelopeTimer;
     std::uint32_t envelopeTimerAddend;    // one envelope count per envelopeTimerOverflow
     std::uint8_t percussion;              // low 6 bits of register 0xBD
-    std::uint32_t frequencyTable[fmFrequencyTableSize];
     std::uint8_t tremoloDepth;
     std::uint8_t vibratoDepthRange;       // 0 or 8
     std::uint32_t tremoloCounter;
@@ -117,6 +116,9 @@ struct FmChip {
     std::uint32_t rate;
     double freqbase;
     double timerBase;
+    // Last, away from the state the sample loop touches every sample: it is
+    // read only when a frequency or the vibrato index changes.
+    std::uint32_t frequencyTable[fmFrequencyTableSize];
 };
 
 // ---------------------------------------------------------------------------
