@@ -37,7 +37,6 @@ std::int32_t frameTics = 1;
 std::int32_t exitReason = 0;
 bool noiseHeard = false;
 std::int32_t frameCounter = 0;
-std::int32_t lastTickStamp = 0;
 
 namespace {
 
@@ -51,16 +50,6 @@ std::int32_t AddWrapping(std::int32_t value, std::int32_t amount) {
 
 // Timing ---------------------------------------------------------------------------
 
-void CalcFrameTics() {
-    std::int32_t now = GetTimeCount();
-    if (lastTickStamp > now) lastTickStamp = now;  // the clock went back (or wrapped)
-    // A busy wait: a frame never stands for less than one tic, and sleeping
-    // here would cost more than the tic.
-    while (std::int64_t{now} - lastTickStamp == 0) now = GetTimeCount();
-    frameTics = static_cast<std::int32_t>(std::min<std::int64_t>(std::int64_t{now} - lastTickStamp, kMaxFrameTics));
-    lastTickStamp = now;
-}
-
 void CalcDemoFrameTics() {
     const std::int64_t wait = std::int64_t{lastTickStamp} + kDemoFrameTics - GetTimeCount();
     if (wait > 0) SleepMilliseconds(static_cast<std::uint32_t>(wait * 100 / 7));
@@ -69,27 +58,22 @@ void CalcDemoFrameTics() {
 }
 
 // Controls -------------------------------------------------------------------------
-//
-// This is the input manager's per-frame routine; it lives here until the input
-// manager takes it over, and it reads only the input manager's state.
 
-namespace {
+void ReadDemoControls() {
+    IN_PumpEvents();
+    CalcDemoFrameTics();
+    moveX = 0;
+    moveY = 0;
+    std::memcpy(buttonsPrev, buttonsDown, sizeof buttonsPrev);
+    std::memset(buttonsDown, 0, sizeof buttonsDown);
 
-constexpr std::int32_t kKeyMoveSpeed = 35;  // movement units per tic from a key
-constexpr std::int32_t kRunMoveSpeed = 70;
-constexpr std::int32_t kMoveLimit = 100;    // per tic, on each axis
-constexpr std::int32_t kJoystickDeadZone = 64;
-
-bool BoundKeyDown(std::int32_t key) { return key > 0 && key < kKeyCodeCount && keyDown[key]; }
-
-// One frame of the demo being played: buttons 0..7 and the movement per tic.
-void ReadDemoFrame() {
     // A demo whose length does not come out at whole records ends where the
     // last whole record ends, never reading past its chunk.
     if (demoPtr == nullptr || demoEnd - demoPtr < kDemoRecordSize) {
         exitReason = 1;
         return;
     }
+    // Buttons 0..7 and the movement per tic.
     const std::uint8_t buttons = demoPtr[0];
     moveX = static_cast<std::int8_t>(demoPtr[1]);
     moveY = static_cast<std::int8_t>(demoPtr[2]);
@@ -98,67 +82,6 @@ void ReadDemoFrame() {
     if (demoPtr == demoEnd) exitReason = 1;
     moveX *= frameTics;
     moveY *= frameTics;
-}
-
-}  // namespace
-
-void ReadControls() {
-    IN_PumpEvents();
-    if (demoPlayback) {
-        CalcDemoFrameTics();
-    } else {
-        CalcFrameTics();
-    }
-
-    moveX = 0;
-    moveY = 0;
-    std::memcpy(buttonsPrev, buttonsDown, sizeof buttonsPrev);
-    std::memset(buttonsDown, 0, sizeof buttonsDown);
-
-    if (demoPlayback) {
-        ReadDemoFrame();
-        return;
-    }
-
-    // The bindings come from the configuration file: codes outside the key
-    // table and buttons outside the control state are ignored.
-    for (int i = 0; i < kControlButtons; ++i) {
-        if (BoundKeyDown(keyBindings[i])) buttonsDown[i] = true;
-    }
-    if (useJoystick) {
-        const std::uint32_t mask = JoystickButtons();
-        const int count = std::clamp(joyButtonCount, 0, 32);
-        for (int j = 0; j < count; ++j) {
-            const std::int32_t button = joyBindings[j];
-            if ((mask >> j & 1) != 0 && button >= 0 && button < kControlButtons) buttonsDown[button] = true;
-        }
-    }
-
-    const std::int32_t step = frameTics * (buttonsDown[buttonRun] ? kRunMoveSpeed : kKeyMoveSpeed);
-    if (BoundKeyDown(moveKeys[moveUp])) moveY -= step;
-    if (BoundKeyDown(moveKeys[moveDown])) moveY += step;
-    if (BoundKeyDown(moveKeys[moveLeft])) moveX -= step;
-    if (BoundKeyDown(moveKeys[moveRight])) moveX += step;
-
-    if (useJoystick) {
-        std::int32_t dx = 0;
-        std::int32_t dy = 0;
-        JoystickDelta(&dx, &dy);
-        if (dx > kJoystickDeadZone || buttonsDown[buttonTurnRight]) {
-            moveX += step;
-        } else if (dx < -kJoystickDeadZone || buttonsDown[buttonTurnLeft]) {
-            moveX -= step;
-        }
-        if (dy > kJoystickDeadZone || buttonsDown[buttonBackward]) {
-            moveY += step;
-        } else if (dy < -kJoystickDeadZone || buttonsDown[buttonForward]) {
-            moveY -= step;
-        }
-    }
-
-    const std::int32_t limit = kMoveLimit * frameTics;
-    moveX = std::clamp(moveX, -limit, limit);
-    moveY = std::clamp(moveY, -limit, limit);
 }
 
 // Flashes --------------------------------------------------------------------------
@@ -401,7 +324,13 @@ void LevelLoop() {
     if (demoPlayback) IN_ArmAck();  // any key or button interrupts a demo
 
     for (;;) {
-        ReadControls();
+        // The demo half of the controls is the play loop's for now; the input
+        // manager's ReadControls reads the keyboard and joystick.
+        if (demoPlayback) {
+            ReadDemoControls();
+        } else {
+            ReadControls();
+        }
         noiseHeard = false;
         AdvanceDoors();
         AdvancePushWall();

@@ -8,9 +8,10 @@
 // and noiseHeard; pickups and damage start flashes.
 //
 // Contents
-//   Frame values ..... frameTics, exitReason, noiseHeard, frameCounter, lastTickStamp
-//   Timing ........... CalcFrameTics, CalcDemoFrameTics
-//   Controls ......... ReadControls
+//   Frame values ..... frameTics, exitReason, noiseHeard, frameCounter
+//   Timing ........... CalcDemoFrameTics (CalcFrameTics and lastTickStamp are
+//                      in platform/input.h for now, beside ReadControls)
+//   Controls ......... ReadDemoControls
 //   Flashes .......... InitFlashPalettes, BeginPickupFlash, AddDamageFlash,
 //                      StepFlashes, ResetFlashes, EndFlashes
 //   Message line ..... ShowViewMessage, messageTics
@@ -27,26 +28,21 @@ extern std::int32_t frameTics;      // tics this frame stands for, 1..10 (4 in a
 extern std::int32_t exitReason;     // 0 playing, 1 completed, 2 died, 6 won, 7 aborted, 9 secret exit
 extern bool noiseHeard;             // the player made a noise this frame
 extern std::int32_t frameCounter;   // frames drawn since the level began
-extern std::int32_t lastTickStamp;  // tic clock at the end of the last frame's timing
 
-constexpr std::int32_t kMaxFrameTics = 10;
 constexpr std::int32_t kDemoFrameTics = 4;
 constexpr std::uint32_t kFramePauseMs = 8;
 
 // Timing ---------------------------------------------------------------------------
-// Normal play: waits (without sleeping) for the tic clock to move, then
-// frameTics = the tics since the last frame, at most 10.
-void CalcFrameTics();
 // Demo playback: sleeps until 4 tics have passed since the last frame, if they
 // have not, and frameTics = 4.
 void CalcDemoFrameTics();
 
 // Controls -------------------------------------------------------------------------
-// The control state for one frame (buttonsDown, buttonsPrev, moveX, moveY of
-// platform/input.h), from the keyboard and joystick or from the demo being
-// played; sets frameTics first. A demo that runs out ends the level with
-// exitReason 1.
-void ReadControls();
+// The control state for one frame of the demo being played (buttonsDown,
+// buttonsPrev, moveX, moveY of platform/input.h), with the demo timing first:
+// the demo half of ReadControls, which reads the keyboard and joystick. A
+// demo that runs out ends the level with exitReason 1.
+void ReadDemoControls();
 
 // Flashes --------------------------------------------------------------------------
 constexpr int kRedFlashLevels = 6;
