@@ -39,8 +39,8 @@ constexpr Patch kBuzz = {
     .carrier = {.multiple = 1, .level = 0, .release = 8, .waveform = 1}};
 // Inharmonic bell (multiples 7 : 2), long natural decay: treasure.
 constexpr Patch kBell = {
-    .modulator = {.multiple = 7, .level = 22, .decay = 4, .sustain = 10, .release = 4, .sustained = false},
-    .carrier = {.multiple = 2, .level = 0, .decay = 3, .sustain = 15, .release = 4, .sustained = false}};
+    .modulator = {.multiple = 7, .level = 26, .decay = 4, .sustain = 10, .release = 4, .sustained = false},
+    .carrier = {.multiple = 2, .level = 0, .decay = 5, .sustain = 15, .release = 4, .sustained = false}};
 // Harmonic chime (4 : 1), brighter and shorter than the bell.
 constexpr Patch kChime = {
     .modulator = {.multiple = 4, .level = 26, .decay = 5, .sustain = 8, .release = 5, .sustained = false},
@@ -62,6 +62,10 @@ constexpr Patch kNoise = {
 constexpr Patch kThud = {
     .modulator = {.multiple = 0, .level = 14, .decay = 5, .sustain = 8, .release = 9},
     .carrier = {.multiple = 0, .level = 0, .decay = 4, .sustain = 10, .release = 8, .sustained = false}};
+// A geared motor: a low, even buzz for sliding doors.
+constexpr Patch kMotor = {
+    .modulator = {.multiple = 3, .level = 18, .attack = 12, .decay = 2, .sustain = 2, .release = 7},
+    .carrier = {.multiple = 1, .level = 0, .attack = 12, .decay = 1, .sustain = 1, .release = 7}};
 // Breathy rushing air: slides, swishes, flames.
 constexpr Patch kWhoosh = {
     .modulator = {.multiple = 12, .level = 4, .attack = 11, .decay = 3, .sustain = 2, .release = 8, .tremolo = true},
@@ -122,13 +126,13 @@ struct EffectRecipe {
 const EffectRecipe kEffects[] = {
 //   no  what                       priority      patch   steps
     { 0, "blink tick",              kMenu,        kPluck, "C6*3"},
-    { 1, "treasure 6",              kPickup,      kChime, "D5*3 F#5*3 A5*3 D6*12"},
-    { 2, "treasure 2 and 5",        kPickup,      kChime, "E5*3 G#5*3 B5*10"},
-    { 3, "treasure 3 and 7",        kPickup,      kChime, "F5*3 A5*3 C6*3 F6*12"},
+    { 1, "treasure 6",              kPickup,      kChime, "D5*3 .*1 F#5*3 .*1 A5*3 .*1 D6*12"},
+    { 2, "treasure 2 and 5",        kPickup,      kChime, "E5*3 .*1 G#5*3 .*1 B5*10"},
+    { 3, "treasure 3 and 7",        kPickup,      kChime, "F5*3 .*1 A5*3 .*1 C6*3 .*1 F6*12"},
     { 4, "menu move",               kMenu,        kPluck, "G5*3 C6*4"},
     { 5, "menu half step",          kMenu,        kPluck, "E5*3"},
     { 6, "refusal",                 kRefusal,     kBuzz,  "A3*10 .*2 F3*16"},
-    { 7, "treasure 4 and 8",        kPickup,      kBell,  "A4*3 C#5*3 E5*3 A5*3 C#6*12"},
+    { 7, "treasure 4 and 8",        kPickup,      kBell,  "A4*3 .*1 C#5*3 .*1 E5*3 .*1 A5*3 .*1 C#6*12"},
     { 8, "shell thrown",            kProjectile,  kWhoosh,"G4>C6*20"},
     { 9, "player dies",             kPlayerDeath, kBrass, "G4*8 .*1 E4*8 .*1 C4*8 .*1 G3*8 .*1 E3*10 C3>C2*60"},
     {10, "hound dies",              kDeath,       kGrowl, "A5>E6*6 E6>A4*60"},
@@ -139,8 +143,8 @@ const EffectRecipe kEffects[] = {
     {15, "belt rattle",             kPickup,      kMetal, "(D4~D5*2 .*1)x4 A4*6"},
     {16, "booby trap",              kBlast,       kNoise, "C6~F#6*3 F5>C4*12 C3~C5*20"},
     {17, "captain dies",            kBossDeath,   kGrowl, "G3>A3*10 A3>A2*120"},
-    {18, "door opens",              kDoor,        kWhoosh,"C3>G3*50"},
-    {19, "door closes",             kDoor,        kWhoosh,"G3>C3*40 C2~E2*8"},
+    {18, "door opens",              kDoor,        kMotor, "C2>G2*50"},
+    {19, "door closes",             kDoor,        kMotor, "G2>C2*40 .*1 C2~E2*8"},
     {20, "alarm",                   kAlert,       kBuzz,  "(A5*10 E5*10)x3"},
     {21, "rifleman alert",          kAlert,       kVoice, "D4>A4*8 A4>E4*30"},
     {22, "rifleman death 1",        kDeath,       kVoice, "E4>F4*10 F4>E3*70"},
@@ -156,17 +160,17 @@ const EffectRecipe kEffects[] = {
     {32, "ammunition box",          kPickup,      kMetal, "E4*3 .*2 B4*3 .*2 E5*8"},
     {33, "food",                    kPickup,      kOrgan, "G4*3 .*2 G4*3 .*2 C5*10"},
     {34, "medkit",                  kPickup,      kChime, "C5*3 G5*3 C6*3 .*1 C6*8"},
-    {35, "cross and treasure 1",    kPickup,      kBell,  "C5*4 G5*10"},
-    {36, "chalice",                 kPickup,      kBell,  "C5*3 E5*3 G5*10"},
-    {37, "chest of jewels",         kPickup,      kBell,  "C5*3 E5*3 G5*3 C6*12"},
+    {35, "cross and treasure 1",    kPickup,      kBell,  "C5*4 .*1 G5*10"},
+    {36, "chalice",                 kPickup,      kBell,  "C5*3 .*1 E5*3 .*1 G5*10"},
+    {37, "chest of jewels",         kPickup,      kBell,  "C5*3 .*1 E5*3 .*1 G5*3 .*1 C6*12"},
     {38, "gatling gun pickup",      kReward,      kBrass, "C4*3 G4*3 C5*3 E5*3 G5*16"},
     {39, "menu back",               kMenu,        kPluck, "C6*3 G5*5"},
     {40, "exit switch",             kLevelEnd,    kMetal, "C5*3 .*2 G4*4 .*4 C3>C4*40"},
     {41, "hound alert",             kAlert,       kGrowl, "A5>E5*8 .*6 A5>E5*8"},
     {42, "tally tick",              kTally,       kPluck, "A5*4"},
     {43, "tally done",              kTally,       kBell,  "E5*4 A5*12"},
-    {44, "extra life",              kReward,      kChime, "C5*3 E5*3 G5*3 C6*3 .*1 G5*3 C6*16"},
-    {45, "crown",                   kPickup,      kBell,  "G4*3 C5*3 E5*3 G5*3 C6*3 E6*14"},
+    {44, "extra life",              kReward,      kChime, "C5*3 .*1 E5*3 .*1 G5*3 .*1 C6*3 .*1 G5*3 .*1 C6*16"},
+    {45, "crown",                   kPickup,      kBell,  "G4*3 .*1 C5*3 .*1 E5*3 .*1 G5*3 .*1 C6*3 .*1 E6*14"},
     {46, "push-wall",               kDoor,        kWhoosh,"C2~C3*120"},
     {47, "zero ratio",              kReward,      kBrass, "G4*10 .*2 F#4*10 .*2 F4*24"},
     {48, "perfect ratio",           kReward,      kBrass, "G4*4 C5*4 E5*4 G5*8 E5*4 G5*20"},
