@@ -116,7 +116,8 @@ TEST(StockEffects, EveryEffectIsARealInstrumentWithNotesInOneBlock) {
         EXPECT_LE(e.priority, 100);
         // A sounding step's pitch is real: at least 20 Hz, never a near-zero number.
         for (std::uint8_t n : e.notes) {
-            if (n != 0) EXPECT_GE(ChipHertz(n, e.block), 20.0);
+            if (n == 0) continue;
+            EXPECT_GE(ChipHertz(n, e.block), 20.0);
         }
 
         const bk::ToneEffect& t = Stock().tone[static_cast<std::size_t>(i)];
