@@ -17,6 +17,8 @@
 #include "mkdata/audio/compose.h"
 #include "mkdata/audio/fmeffects.h"
 #include "mkdata/audio/opl.h"
+#include "mkdata/audio/preview.h"
+#include "support/program.h"
 
 namespace {
 
@@ -354,6 +356,33 @@ TEST(StockDigitized, NoTwoSoundsAlike) {
             for (std::size_t k = 0; k < n; ++k) difference += std::abs(a[k] - b[k]);
             EXPECT_GT(difference / n, 4.0) << "digitized sounds " << i << " and " << j;
         }
+}
+
+TEST(StockDigitized, PreviewsAreWavFilesOfThePageSamples) {
+    ScratchDir dir;
+    stock::WriteAudioPreviews(Stock(), dir.path());
+    for (std::size_t i : {std::size_t{0}, std::size_t{39}, std::size_t{49}}) {
+        SCOPED_TRACE("digitized sound " + std::to_string(i));
+        char name[32];
+        std::snprintf(name, sizeof name, "digitized_%02zu.wav", i);
+        const std::string wav = dir.Read(name);
+        const auto& samples = Stock().digitized[i].samples;
+        auto u32 = [&](std::size_t at) {
+            return std::uint32_t{static_cast<std::uint8_t>(wav[at])} | std::uint32_t{static_cast<std::uint8_t>(wav[at + 1])} << 8 |
+                   std::uint32_t{static_cast<std::uint8_t>(wav[at + 2])} << 16 |
+                   std::uint32_t{static_cast<std::uint8_t>(wav[at + 3])} << 24;
+        };
+        ASSERT_GE(wav.size(), 44 + samples.size());
+        EXPECT_EQ(wav.substr(0, 4), "RIFF");
+        EXPECT_EQ(u32(4), wav.size() - 8);
+        EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+        EXPECT_EQ(u32(24), 7042u);
+        EXPECT_EQ(wav[34], 8);  // bits per sample
+        EXPECT_EQ(u32(40), samples.size());
+        EXPECT_EQ(wav.substr(44, samples.size()), std::string(samples.begin(), samples.end()));
+    }
+    EXPECT_TRUE(dir.Exists("digitized_48.wav"));
+    EXPECT_FALSE(dir.Exists("digitized_50.wav"));
 }
 
 // --- Determinism ---------------------------------------------------------------------------------------
