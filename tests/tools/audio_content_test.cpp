@@ -13,6 +13,9 @@
 #include <set>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "mkdata/audio/audio.h"
 #include "mkdata/audio/compose.h"
 #include "mkdata/audio/fmeffects.h"
@@ -209,6 +212,9 @@ std::vector<KeyOn> PlayOnce(const bk::MusicTrack& track, long& loopTicks) {
         tick += e.delay;
     }
     for (int ch = 1; ch <= 8; ++ch) EXPECT_FALSE(keyed[static_cast<std::size_t>(ch)]) << "channel " << ch << " hangs at the loop";
+    // The game starts the list again on the tick after its last event, so
+    // the list's length is the loop's only when that event's delay is 1.
+    EXPECT_EQ(track.events.back().delay, 1) << "the loop comes back early";
     EXPECT_EQ(percussion, 0) << "a drum hangs at the loop";
     loopTicks = tick;
     return ons;
@@ -269,6 +275,12 @@ TEST(Tracker, NotesKeyOnAtTheirStepAndOffBeforeTheNext) {
         {{'A', "C Am", "C5:2 E5:2 -:2 G5:1 ~:1 | A4:8", ""}}, "A"};
     const bk::MusicTrack track = stock::music::Arrange(song);
     EXPECT_EQ(stock::music::LoopTicks(track), 160);
+    // The list ends one tick before the loop's end with a write that changes
+    // nothing, so the game, which loops right after the last event, keeps time.
+    ASSERT_FALSE(track.events.empty());
+    EXPECT_EQ(track.events.back().reg, 0xBD);
+    EXPECT_EQ(track.events.back().value, 0);
+    EXPECT_EQ(track.events.back().delay, 1);
 
     struct Change {
         long tick;
@@ -358,31 +370,68 @@ TEST(StockDigitized, NoTwoSoundsAlike) {
         }
 }
 
-TEST(StockDigitized, PreviewsAreWavFilesOfThePageSamples) {
+// --- Previews ---------------------------------------------------------------------------------------------
+
+std::uint32_t LittleEndian(const std::string& bytes, std::size_t at, int size) {
+    std::uint32_t v = 0;
+    for (int k = size - 1; k >= 0; --k) v = v << 8 | static_cast<std::uint8_t>(bytes[at + static_cast<std::size_t>(k)]);
+    return v;
+}
+
+TEST(StockAudioPreview, WavFilesOfTheDigitizedSoundsTheEffectsAndEachLoop) {
     ScratchDir dir;
-    stock::WriteAudioPreviews(Stock(), dir.path());
-    for (std::size_t i : {std::size_t{0}, std::size_t{39}, std::size_t{49}}) {
-        SCOPED_TRACE("digitized sound " + std::to_string(i));
-        char name[32];
-        std::snprintf(name, sizeof name, "digitized_%02zu.wav", i);
-        const std::string wav = dir.Read(name);
-        const auto& samples = Stock().digitized[i].samples;
-        auto u32 = [&](std::size_t at) {
-            return std::uint32_t{static_cast<std::uint8_t>(wav[at])} | std::uint32_t{static_cast<std::uint8_t>(wav[at + 1])} << 8 |
-                   std::uint32_t{static_cast<std::uint8_t>(wav[at + 2])} << 16 |
-                   std::uint32_t{static_cast<std::uint8_t>(wav[at + 3])} << 24;
-        };
-        ASSERT_GE(wav.size(), 44 + samples.size());
-        EXPECT_EQ(wav.substr(0, 4), "RIFF");
-        EXPECT_EQ(u32(4), wav.size() - 8);
-        EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
-        EXPECT_EQ(u32(24), 7042u);
-        EXPECT_EQ(wav[34], 8);  // bits per sample
-        EXPECT_EQ(u32(40), samples.size());
-        EXPECT_EQ(wav.substr(44, samples.size()), std::string(samples.begin(), samples.end()));
+    // The FM renderings play on the program's one chip: render in a child
+    // process, so that this one keeps no chip for the tests that make theirs.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        stock::WriteAudioPreviews(Stock(), dir.path());
+        _exit(0);
     }
-    EXPECT_TRUE(dir.Exists("digitized_48.wav"));
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    struct Case {
+        std::string file;
+        std::uint32_t rate, bits;
+    };
+    const Case cases[] = {
+        {"digitized_00.wav", 7042, 8}, {"digitized_39.wav", 7042, 8}, {"digitized_49.wav", 7042, 8},
+        {"fm_09.wav", 11025, 16},      {"fm_86.wav", 11025, 16},      {"music_07.wav", 11025, 16},
+        {"music_26.wav", 11025, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        ASSERT_TRUE(dir.Exists(c.file));
+        const std::string wav = dir.Read(c.file);
+        ASSERT_GE(wav.size(), 44u);
+        EXPECT_EQ(wav.substr(0, 4), "RIFF");
+        EXPECT_EQ(LittleEndian(wav, 4, 4), wav.size() - 8);
+        EXPECT_EQ(wav.substr(8, 8), "WAVEfmt ");
+        EXPECT_EQ(LittleEndian(wav, 24, 4), c.rate);
+        EXPECT_EQ(LittleEndian(wav, 34, 2), c.bits);
+        const std::uint32_t size = LittleEndian(wav, 40, 4);
+        ASSERT_LE(44 + std::size_t{size}, wav.size());
+        // Something is heard.
+        int peak = 0;
+        for (std::size_t i = 44; i + c.bits / 8 <= 44 + size; i += c.bits / 8) {
+            const int v = c.bits == 8 ? static_cast<std::uint8_t>(wav[i]) - 128
+                                      : static_cast<std::int16_t>(LittleEndian(wav, i, 2));
+            peak = std::max(peak, std::abs(v));
+        }
+        EXPECT_GT(peak, c.bits == 8 ? 60 : 4000);
+    }
+    // The digitized copies are the page samples themselves.
+    const auto& samples = Stock().digitized[39].samples;
+    EXPECT_EQ(dir.Read("digitized_39.wav").substr(44, samples.size()), std::string(samples.begin(), samples.end()));
+    // A track's copy is one loop and two seconds more, at the game's 15 samples a tick.
+    long loopTicks = 0;
+    PlayOnce(Stock().music[7], loopTicks);
+    EXPECT_EQ(LittleEndian(dir.Read("music_07.wav"), 40, 4), std::uint32_t((loopTicks + 1400) * 15 * 2));
     EXPECT_FALSE(dir.Exists("digitized_50.wav"));
+    EXPECT_FALSE(dir.Exists("fm_87.wav"));
+    EXPECT_FALSE(dir.Exists("music_27.wav"));
 }
 
 // --- Determinism ---------------------------------------------------------------------------------------

@@ -430,7 +430,12 @@ public:
         }
     }
 
-    bk::MusicTrack Finish(const Song& song, long loopTicks) {
+    // The sorted writes as events with their delays. The game starts the
+    // list again on the tick after it plays the last event, whatever that
+    // event's delay; so the list ends with a write that changes nothing (the
+    // percussion register as it already stands), one tick before the loop's
+    // end, and the loop keeps its full length and its beat.
+    bk::MusicTrack Finish(const Song& song, long loopTicks, int percussionAtEnd) {
         std::stable_sort(writes_.begin(), writes_.end(), [](const Write& a, const Write& b) {
             if (a.tick != b.tick) return a.tick < b.tick;
             if (a.order != b.order) return a.order < b.order;
@@ -445,6 +450,9 @@ public:
             held[w.reg] = w.value;
             kept.push_back(w);
         }
+        if (kept.empty() || kept.back().tick >= loopTicks - 1) Fail(song, "nothing before the loop's last tick");
+        kept.push_back({loopTicks - 1, 4, 0, 0xBD, static_cast<std::uint8_t>(percussionAtEnd)});
+
         bk::MusicTrack track;
         for (std::size_t i = 0; i < kept.size(); ++i) {
             const long next = i + 1 < kept.size() ? kept[i + 1].tick : loopTicks;
@@ -515,7 +523,7 @@ bk::MusicTrack Arrange(const Song& song) {
         w.Add(0, 0, 0xBD, 0x20);
         w.Drums(a.hits, song.stepTicks, 0x20);
     }
-    return w.Finish(song, long{a.steps} * song.stepTicks);
+    return w.Finish(song, long{a.steps} * song.stepTicks, song.drums ? 0x20 : 0);
 }
 
 long LoopTicks(const bk::MusicTrack& track) {

@@ -83,7 +83,8 @@ struct Song {
 // song tables and stops the builder with a message naming the song.
 bk::MusicTrack Arrange(const Song& song);
 
-// The loop's length in music ticks (the sum of its delays).
+// The loop's length in music ticks: the sum of its delays, which is also
+// the game's loop, since every list ends one tick before its loop's end.
 long LoopTicks(const bk::MusicTrack& track);
 
 }  // namespace stock::music
