@@ -3,8 +3,9 @@
 //
 // Uses: level songs (ordinary floors, boss floors, secret floors), the
 // title theme (7), the control panel (14), the intermission (16), the high
-// scores (23), the victory (24) and the help pages (0); 5, 10, 13 and 25
-// are heard only in the jukebox's list of all tracks, if at all.
+// scores (23), the victory (24) and the help pages (0). Nothing in the game
+// plays 5, 10, 13 or 25; they complete the numbering and are songs all the
+// same.
 #pragma once
 
 #include <vector>
