@@ -89,7 +89,7 @@ protected:
     static ActorObject* TargetAt(int x, int y, std::int32_t depth = 0x20000, std::int16_t hitPoints = 1000) {
         ActorObject* actor = GetNewActor();
         actor->actorKind = ActorKind::rifleman;
-        actor->currentState = StateOf(riflemanPursue1);
+        actor->currentState = StateOf(emptyState);  // holds still: no think, no time-out
         actor->posX = TileCentre(x);
         actor->posY = TileCentre(y);
         actor->tileX = static_cast<std::uint16_t>(x);
