@@ -1,5 +1,5 @@
-// The play loop, its timing, the control state of a frame, the palette
-// flashes, the message line and the in-game keys.
+// The play loop, the demo's frame timing and controls, the palette flashes,
+// the message line and the in-game keys.
 //
 // Sections: frame values; timing; controls; flashes; message line; in-game
 // keys; the loop.
@@ -51,7 +51,10 @@ std::int32_t AddWrapping(std::int32_t value, std::int32_t amount) {
 // Timing ---------------------------------------------------------------------------
 
 void CalcDemoFrameTics() {
-    const std::int64_t wait = std::int64_t{lastTickStamp} + kDemoFrameTics - GetTimeCount();
+    // A clock that went back (it wraps after about a year) would ask for a
+    // wait of ages; no frame waits more than its own four tics.
+    const std::int64_t wait = std::min<std::int64_t>(std::int64_t{lastTickStamp} + kDemoFrameTics - GetTimeCount(),
+                                                     kDemoFrameTics);
     if (wait > 0) SleepMilliseconds(static_cast<std::uint32_t>(wait * 100 / 7));
     lastTickStamp = GetTimeCount();
     frameTics = kDemoFrameTics;
