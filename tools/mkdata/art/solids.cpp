@@ -168,6 +168,17 @@ float Scene::LowestPoint(std::size_t first) const {
     return lowest;
 }
 
+float Scene::MiddleX(std::size_t first) const {
+    float lo = 1e30f, hi = -1e30f;
+    for (std::size_t i = first; i < solids_.size(); ++i) {
+        const Solid& s = solids_[i];
+        float extent = s.kind == Solid::Kind::sphere ? s.size.x : s.bound * 0.8f;
+        lo = std::min(lo, s.center.x - extent);
+        hi = std::max(hi, s.center.x + extent);
+    }
+    return lo <= hi ? (lo + hi) / 2 : 0.0f;
+}
+
 // ---- intersection ----------------------------------------------------------
 
 namespace {

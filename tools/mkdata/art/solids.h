@@ -95,6 +95,8 @@ public:
     const std::vector<Material>& materials() const { return materials_; }
     // The lowest point of the solids added since `first` (y), approximately.
     float LowestPoint(std::size_t first) const;
+    // The middle of the horizontal (x) extent of the solids added since `first`.
+    float MiddleX(std::size_t first) const;
 
 private:
     std::vector<Solid> solids_;
