@@ -495,6 +495,18 @@ void AddHumanoid(Scene& scene, const Outfit& o, const Pose& pose) {
     }
 }
 
+void AddGunModel(Scene& scene, Gun gun, Vec3 grip, Vec3 direction, Vec3 up, float size, Rgb metal, Rgb wood,
+                 float spin) {
+    // Guns are modelled in the figure frame; undo its mirror for world input.
+    Body b{scene, size};
+    GunMaterials gm{scene.AddMaterial(Mat(metal, 0.6f, 24)), scene.AddMaterial(Mat(wood, 0.2f)),
+                    scene.AddMaterial(Mat(Scale(metal, 0.55f), 0.5f, 20)), scene.AddMaterial(Glow({255, 220, 90})),
+                    scene.AddMaterial(Glow({255, 255, 230})), scene.AddMaterial(Mat({84, 92, 56}, 0.3f)),
+                    scene.AddMaterial(Glow({120, 200, 255}))};
+    auto local = [&](Vec3 v) { return Vec3{-v.x, v.y, -v.z}; };
+    AddGun(b, gun, local(grip) * (1 / size), local(direction), local(up), gm, spin);
+}
+
 // ---- the hound ---------------------------------------------------------------
 
 void AddHound(Scene& scene, HoundFrame frame) {

@@ -68,6 +68,11 @@ Pose StandPose(Hold hold);
 
 void AddHumanoid(Scene& scene, const Outfit& outfit, const Pose& pose);
 
+// A gun on its own (lying on the floor, on a table, in the player's hands),
+// in world coordinates: grip point, barrel direction, up, size.
+void AddGunModel(Scene& scene, Gun gun, Vec3 grip, Vec3 direction, Vec3 up, float size, Rgb metal, Rgb wood,
+                 float spin = 0);
+
 enum class HoundFrame { walk0, walk1, walk2, walk3, crouch, leap, land, hit, falling, down, dead };
 void AddHound(Scene& scene, HoundFrame frame);
 

@@ -131,6 +131,15 @@ void Scene::Translate(std::size_t first, Vec3 offset) {
     for (std::size_t i = first; i < solids_.size(); ++i) solids_[i].center = solids_[i].center + offset;
 }
 
+void Scene::Enlarge(std::size_t first, Vec3 pivot, float factor) {
+    for (std::size_t i = first; i < solids_.size(); ++i) {
+        Solid& s = solids_[i];
+        s.center = pivot + (s.center - pivot) * factor;
+        s.size = s.size * factor;
+        s.bound *= factor;
+    }
+}
+
 void Scene::Rotate(std::size_t first, Vec3 pivot, Vec3 axis, float degrees) {
     for (std::size_t i = first; i < solids_.size(); ++i) {
         Solid& s = solids_[i];

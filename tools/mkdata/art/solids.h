@@ -88,6 +88,8 @@ public:
     void Lathe(Vec3 base, const std::vector<std::pair<float, float>>& profile, int material);
     // Moves every solid added since `first` by the offset.
     void Translate(std::size_t first, Vec3 offset);
+    // Scales every solid added since `first` about the pivot.
+    void Enlarge(std::size_t first, Vec3 pivot, float factor);
     // Turns every solid added since `first` about the pivot.
     void Rotate(std::size_t first, Vec3 pivot, Vec3 axis, float degrees);
     std::size_t Count() const { return solids_.size(); }
