@@ -18,7 +18,7 @@ enum class Headgear { bare, helmet, cap, beret, hood, gasMask, visor, officerCap
 struct Outfit {
     float scale = 1.0f;  // overall size (1: a man of about 74 texels)
     float bulk = 1.0f;   // girth of torso and limbs
-    Rgb skin{204, 150, 112};
+    Rgb skin{216, 140, 98};
     Rgb hair{70, 46, 28};
     Rgb tunic{120, 100, 60};
     Rgb trousers{100, 84, 52};

@@ -94,6 +94,67 @@ void FontSheet(const bk::Font& font, const std::string& directory, const std::st
     Save(directory, name, image);
 }
 
+// The status bar as the game shows it: floor 3, score 12340, 2 lives,
+// health 87, ammunition 42, both keys, the machine gun and a face.
+void StatusBarMockUp(const ArtSet& art, const std::string& directory) {
+    if (!art.pictures[98]) return;
+    bk::Picture bar = *art.pictures[98];
+    auto blit = [&](int chunk, int x, int y) {
+        if (!art.pictures[chunk]) return;
+        const bk::Picture& p = *art.pictures[chunk];
+        for (int py = 0; py < p.height; ++py)
+            for (int px = 0; px < p.width; ++px)
+                if (x + px < bar.width && y + py < bar.height) bar.pixels[(y + py) * bar.width + x + px] = p.pixels[py * p.width + px];
+    };
+    auto number = [&](int column, int width, int value) {
+        for (int i = width - 1; i >= 0; --i) {
+            bool blank = value == 0 && i != width - 1;
+            blit(blank ? 110 : 111 + value % 10, (column + i) * 8, 16);
+            value /= 10;
+        }
+    };
+    number(2, 2, 3);
+    number(6, 6, 12340);
+    number(14, 1, 2);
+    number(21, 3, 87);
+    number(26, 3, 42);
+    blit(121 + 3, 17 * 8, 4);
+    blit(108, 30 * 8, 4);
+    blit(109, 30 * 8, 20);
+    blit(107, 31 * 8, 4);
+    blit(107, 31 * 8, 20);
+    blit(105, 32 * 8, 8);
+    PictureFile(bar, 3, directory, "status-bar-mock-up.png");
+}
+
+// A framed text window as the text layer draws it from tiles 0..7: the
+// inside is colour 15.
+void WindowMockUp(const ArtSet& art, const std::string& directory) {
+    if (art.tiles.size() < 8) return;
+    const int cols = 12, rows = 5;
+    bk::Picture window;
+    window.width = cols * 8;
+    window.height = rows * 8;
+    window.pixels.assign(std::size_t(window.width) * window.height, 15);
+    auto tile = [&](int t, int cx, int cy) {
+        for (int y = 0; y < 8; ++y)
+            for (int x = 0; x < 8; ++x) window.pixels[(cy * 8 + y) * window.width + cx * 8 + x] = art.tiles[t].pixels[y * 8 + x];
+    };
+    for (int x = 1; x < cols - 1; ++x) {
+        tile(1, x, 0);
+        tile(6, x, rows - 1);
+    }
+    for (int y = 1; y < rows - 1; ++y) {
+        tile(3, 0, y);
+        tile(4, cols - 1, y);
+    }
+    tile(0, 0, 0);
+    tile(2, cols - 1, 0);
+    tile(5, 0, rows - 1);
+    tile(7, cols - 1, rows - 1);
+    PictureFile(window, 4, directory, "window-mock-up.png");
+}
+
 }  // namespace
 
 void WriteArtPreviews(const ArtSet& art, const std::string& directory) {
@@ -121,6 +182,8 @@ void WriteArtPreviews(const ArtSet& art, const std::string& directory) {
             for (int x = 0; x < 8; ++x)
                 tiles.pixels[(8 * (t / 8) + y) * 64 + 8 * (t % 8) + x] = art.tiles[t].pixels[y * 8 + x];
     PictureFile(tiles, 4, directory, "tiles.png");
+    StatusBarMockUp(art, directory);
+    WindowMockUp(art, directory);
 }
 
 }  // namespace stock
