@@ -211,8 +211,11 @@ void WoodPanelling(Surface& s, Rgb base, std::uint32_t seed) {
 void SteelPlates(Surface& s, Rgb base, int plate, std::uint32_t seed, float rust) {
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
-            int lx = x % plate, ly = y % plate;
-            std::uint32_t id = Hash(seed, std::uint32_t(x / plate), std::uint32_t(y / plate));
+            // Joints run half a plate in from the page's edges, so the page
+            // repeats in the middle of a plate.
+            int px = (x + plate / 2) % N;
+            int lx = px % plate, ly = y % plate;
+            std::uint32_t id = Hash(seed, std::uint32_t(px / plate), std::uint32_t(y / plate));
             float brushed = TileNoiseXY(float(x), float(y), N, 4, 64, seed + 1);
             float dirt = TileFractal(float(x), float(y), N, 8, 3, seed + 2);
             bool seam = lx < 2 || ly < 2;
@@ -287,7 +290,7 @@ void Rock(Surface& s, Rgb base, std::uint32_t seed) {
 void Marble(Surface& s, Rgb base, Rgb vein, int slabW, int slabH, std::uint32_t seed) {
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
-            int lx = x % slabW, ly = y % slabH;
+            int lx = (x + slabW / 2) % slabW, ly = y % slabH;
             float warp = TileFractal(float(x), float(y), N, 4, 4, seed) * 30;
             float v = std::fabs(std::sin((x + 0.6f * y + warp) * 0.11f));
             float veinAmount = std::clamp(1 - v * 6, 0.0f, 1.0f) * 0.6f;
@@ -1576,7 +1579,7 @@ Canvas BuildFloorTexture(int index) {
             Plaster(s, {186, 180, 168}, 153);
             for (int y = 0; y < N; ++y)
                 for (int x = 0; x < N; ++x) {
-                    if (x % 64 == 0 || y % 64 == 0) {
+                    if (x % 64 == 32 || y % 64 == 32) {  // joints away from the edges, so the tile repeats
                         s.H(x, y) = -0.3f;
                         s.A(x, y) = Scale(s.A(x, y), 0.7f);
                     } else if (y >= 112) {
@@ -1585,8 +1588,8 @@ Canvas BuildFloorTexture(int index) {
                     }
                 }
             Canvas c = Relief(s, 1.0f);
-            FillRect(c, 52, 52, 24, 24, Rgb{255, 250, 220});
-            Bevel(c, 50, 50, 28, 28, 2, Rgb{120, 120, 110}, Rgb{220, 220, 210});
+            FillRect(c, 22, 22, 20, 20, Rgb{255, 250, 220});
+            Bevel(c, 20, 20, 24, 24, 2, Rgb{120, 120, 110}, Rgb{220, 220, 210});
             return c;
         }
     }

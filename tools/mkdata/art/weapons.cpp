@@ -62,8 +62,11 @@ struct Pen {
 
 const Rgb kSkin{204, 150, 112}, kSleeve{104, 92, 58}, kSteel{120, 124, 134}, kDarkSteel{58, 60, 66};
 
+// The arm always runs on past the bottom of the view, however far the
+// weapon is lifted.
 void Arm(Pen& pen, float bottomLeft, float bottomRight, float topLeft, float topRight, float topY) {
-    pen.Poly({{bottomLeft, 130}, {bottomRight, 130}, {topRight, topY}, {topLeft, topY}},
+    float bottom = 130 - pen.dy;
+    pen.Poly({{bottomLeft, bottom}, {bottomRight, bottom}, {topRight, topY}, {topLeft, topY}},
              [&](int x, int) {
                  float left = pen.P(bottomLeft, 130).x, right = pen.P(bottomRight, 130).x;
                  return Scale(kSleeve, 0.7f + 0.4f * std::sin(3.14159f * std::clamp((x - left) / (right - left), 0.0f, 1.0f)));
@@ -89,7 +92,7 @@ void MuzzleFlash(Pen& pen, float x, float y, float r) {
         float radius = i % 2 ? r * 0.42f : r * (i % 4 ? 0.8f : 1.0f);
         star.push_back(pen.P(x + std::cos(a) * radius, y + std::sin(a) * radius * 0.8f));
     }
-    FillPolygon(pen.c, star, Rgb{255, 190, 50});
+    FillPolygon(pen.c, star, Rgb{255, 222, 90});
     pen.Oval(x, y, r * 0.42f, r * 0.34f, Rgb{255, 240, 150});
     pen.Oval(x, y, r * 0.22f, r * 0.18f, Rgb{255, 255, 240});
 }
@@ -174,11 +177,11 @@ bk::SpriteImage Knife(int frame) {
     struct KnifeFrame {
         float handX, handY, tipX, tipY, size;
     };
-    static const KnifeFrame kFrames[5] = {{80, 106, 62, 52, 1.3f},
-                                          {90, 114, 78, 70, 1.35f},
-                                          {66, 86, 60, 36, 1.05f},
-                                          {72, 98, 54, 54, 1.2f},
-                                          {82, 108, 66, 56, 1.3f}};
+    static const KnifeFrame kFrames[5] = {{64, 106, 48, 52, 1.3f},
+                                          {68, 114, 58, 70, 1.35f},
+                                          {56, 86, 50, 36, 1.05f},
+                                          {60, 98, 42, 54, 1.2f},
+                                          {66, 108, 50, 56, 1.3f}};
     const KnifeFrame& f = kFrames[frame];
     Canvas big(kBig, kBig);
     Pen pen{big, 0};
