@@ -44,7 +44,7 @@ Vec3 SolveJoint(Vec3 root, Vec3& target, float l1, float l2, Vec3 pole) {
     return root + u * (l1 * cosA) + w * (l1 * sinA);
 }
 
-Material Mat(Rgb c, float spec = 0.15f, float shine = 10) { return Material(c, spec, shine); }
+Material Mat(Rgb c, float gloss = 0.15f, float shine = 10) { return Material(c, gloss, shine); }
 Material Glow(Rgb c) { return Material(c, 0, 1, true); }
 
 // Blood on a surface: splashes around wound points (world space).
@@ -175,9 +175,10 @@ Grip HoldGun(Gun gun, Hold hold, float bulk) {
     float sx = 8.8f * bulk;
     bool shoulderGun = gun == Gun::launcher;
     switch (hold) {
-        case Hold::carry:
-            g.grip = {4, 45, 7.5f};
-            g.dir = Normalize({-0.3f, 0.2f, 1});
+        case Hold::carry:  // held across the chest, muzzle up to the left, so it shows from the front
+            g.grip = {5, 45, 7};
+            g.dir = Normalize({-0.7f, 0.5f, 0.5f});
+            g.up = Normalize({0.3f, 0.6f, -0.2f});
             break;
         case Hold::aim:
             g.grip = {3.2f, 54.5f, 8};

@@ -28,8 +28,8 @@ struct Outfit {
     Rgb headColor{90, 96, 70};
     Headgear head = Headgear::helmet;
     Gun gun = Gun::rifle;
-    Rgb gunMetal{58, 58, 64};
-    Rgb gunWood{112, 70, 36};
+    Rgb gunMetal{44, 44, 50};
+    Rgb gunWood{160, 94, 44};
     bool coat = false;  // a long coat over the trousers
     Rgb coatColor{60, 60, 70};
     bool armour = false;  // plates over chest and shoulders

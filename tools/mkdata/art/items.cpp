@@ -27,7 +27,7 @@ const Rgb kGold{222, 176, 60}, kSilver{196, 198, 206}, kWood{124, 82, 44}, kDark
 
 struct Mats {
     Scene& s;
-    int Plain(Rgb c, float spec = 0.15f) { return s.AddMaterial(Material(c, spec, 10)); }
+    int Plain(Rgb c, float gloss = 0.15f) { return s.AddMaterial(Material(c, gloss, 10)); }
     int Metal(Rgb c) { return s.AddMaterial(Material(c, 0.9f, 28)); }
     int Shiny(Rgb c) { return s.AddMaterial(Material(c, 1.3f, 40)); }
     int Glow(Rgb c) { return s.AddMaterial(Material(c, 0, 1, true)); }

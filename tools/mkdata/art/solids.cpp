@@ -393,8 +393,8 @@ void RenderScene(const Scene& scene, const Camera& cam, Canvas& canvas) {
                     shaded = Scale(base, light);
                     if (m.specular > 0) {
                         Vec3 half = Normalize(key - dir);
-                        float spec = m.specular * std::pow(std::max(0.0f, Dot(n, half)), m.shininess);
-                        shaded = Add(shaded, {255 * spec, 250 * spec, 235 * spec});
+                        float highlight = m.specular * std::pow(std::max(0.0f, Dot(n, half)), m.shininess);
+                        shaded = Add(shaded, {255 * highlight, 250 * highlight, 235 * highlight});
                     }
                 }
                 canvas.color[index] = shaded;

@@ -46,8 +46,8 @@ Vec3 RotateAxis(Vec3 v, Vec3 axis, float degrees);
 // light (flames, lamps, muzzle flashes).
 struct Material {
     Material() = default;
-    Material(Rgb c, float spec = 0, float shine = 12, bool glows = false)
-        : color(c), specular(spec), shininess(shine), emissive(glows) {}
+    Material(Rgb c, float gloss = 0, float shine = 12, bool glows = false)
+        : color(c), specular(gloss), shininess(shine), emissive(glows) {}
     Rgb color;
     float specular = 0.0f;
     float shininess = 12.0f;
