@@ -1471,7 +1471,7 @@ std::vector<Canvas> BuildSkyPanorama() {
             float amount = std::clamp((cloud - 0.5f) * 4, 0.0f, 1.0f) * band;
             color = Mix(color, Mix(Rgb{60, 64, 170}, Rgb{150, 150, 230}, 1 - t), amount * 0.75f);
             if (y < 70 && HashUnit(std::uint32_t(x), std::uint32_t(y), 99) > 0.996f) color = Rgb{230, 230, 255};
-            if (y >= farTop) color = Mix(Rgb{0, 0, 110}, Rgb{0, 0, 70}, std::min(1.0f, (y - farTop) / 30));
+            if (y >= farTop) color = Mix(Rgb{0, 0, 72}, Rgb{0, 0, 50}, std::min(1.0f, (y - farTop) / 30));
             if (y >= towerTop || y >= nearTop) color = Rgb{10, 10, 28};
             if (tower && y >= towerTop + 6 && y < towerTop + 9 && (x % 7 == 3) && HashUnit(std::uint32_t(x), 5) > 0.4f)
                 color = Rgb{250, 220, 90};  // lit windows
