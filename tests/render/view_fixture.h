@@ -1,9 +1,7 @@
 // Fixture for the 3D view's tests: a 320 x 240 screen with the view window
-// over all of it, the tables built, shading off, and a page file written
-// with the data-set writer whose wall and door textures are plain to see
-// (bricks, stone, wood, tiles, doors and the door frame). The world's grids
-// start empty; tests draw what they need into tileMap, or build a whole
-// floor from map planes.
+// over all of it, the tables built, shading off, and the fixture data set's
+// page file (bricks, stone, wood, tiles, doors and the door frame). The
+// world's grids start empty; tests draw what they need into tileMap.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -26,91 +24,18 @@
 #include "support/screen.h"
 #include "world/pushwall.h"
 #include "world/world.h"
-#include "writers/content.h"
 #include "writers/pagefile.h"
+
+#include "fixture_floors.h"
 
 namespace rendertest {
 
-// Wall codes of the fixture's textures; code n uses pages 2(n-1) (faces
-// crossed by a line of constant y) and 2(n-1)+1.
-constexpr int kBrick = 1;
-constexpr int kStone = 2;
-constexpr int kWood = 3;
-constexpr int kTiles = 4;
-constexpr int kPlainWalls = 4;
-constexpr int kWallPages = 2 * kPlainWalls;
-constexpr int kSpriteStart = kWallPages + 8;  // the eight door pages follow the walls
-
-// A wall texture from a texel function f(column, row).
-template <typename Texel>
-bk::WallTexture MakeTexture(Texel texel) {
-    bk::WallTexture wall;
-    for (int c = 0; c < bk::kTextureSize; ++c) {
-        for (int r = 0; r < bk::kTextureSize; ++r) {
-            wall.texels[c * bk::kTextureSize + r] = static_cast<std::uint8_t>(texel(c, r));
-        }
-    }
-    return wall;
-}
-
-// Faces crossed by a line of constant y are drawn a shade lighter than the
-// others, so that corners show.
-inline bk::WallTexture WallTexture(int code, bool lighter) {
-    const int l = lighter ? 0 : 1;
-    switch (code) {
-    case kBrick:  // red bricks in grey mortar, every other course shifted
-        return MakeTexture([l](int c, int r) {
-            const int course = r / 16;
-            const int shifted = (c + (course % 2) * 16) % 32;
-            if (r % 16 == 15 || shifted == 31) return 25 + l;
-            return 38 + l + ((c * 7 + r * 3) % 5 == 0 ? 2 : 0);
-        });
-    case kStone:  // grey blocks with dark joints
-        return MakeTexture([l](int c, int r) {
-            if (r % 32 == 0 || (c + (r / 32) * 21) % 42 == 0) return 121;
-            return 26 + l + ((c ^ r) % 7 == 0 ? 3 : 0);
-        });
-    case kWood:  // brown planks
-        return MakeTexture([l](int c, int r) {
-            if (c % 16 == 0) return 170;
-            return 165 + l + ((r + c) % 23 == 0 ? 2 : 0);
-        });
-    default:  // blue tiles
-        return MakeTexture([l](int c, int r) {
-            if (c % 32 == 0 || r % 32 == 0) return 16;
-            return 146 + l + ((c / 32 + r / 32) % 2) * 4;
-        });
-    }
-}
-
-// A door: a frame, a handle on the side where the door meets the wall, and
-// colour telling the kinds apart.
-inline bk::WallTexture DoorTexture(int body) {
-    return MakeTexture([body](int c, int r) {
-        if (c < 4 || c > 123 || r < 4 || r > 123) return 8;
-        if (c >= 110 && c < 116 && r >= 60 && r < 70) return 14;
-        if ((c - 4) % 24 == 0) return body + 3;
-        return body;
-    });
-}
-
-inline bk::PageFileContent FixturePages() {
-    bk::PageFileContent content;
-    for (int code = 1; code <= kPlainWalls; ++code) {
-        content.walls.push_back(WallTexture(code, true));
-        content.walls.push_back(WallTexture(code, false));
-    }
-    const bk::WallTexture frame = MakeTexture([](int c, int) { return c < 16 ? 8 : c < 20 ? 7 : 120; });
-    content.walls.push_back(DoorTexture(28));   // plain door, horizontal face
-    content.walls.push_back(DoorTexture(29));   // plain door, vertical face
-    content.walls.push_back(frame);             // door frame, horizontal face
-    content.walls.push_back(frame);             // door frame, vertical face
-    content.walls.push_back(DoorTexture(144));  // lock kind 5
-    content.walls.push_back(DoorTexture(145));
-    content.walls.push_back(DoorTexture(72));   // key doors
-    content.walls.push_back(DoorTexture(73));
-    return content;
-}
+using renderfloors::FixturePages;
+using renderfloors::kBrick;
+using renderfloors::kSpriteStart;
+using renderfloors::kStone;
+using renderfloors::kTiles;
+using renderfloors::kWood;
 
 class ViewTest : public ::testing::Test {
 protected:
