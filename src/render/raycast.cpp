@@ -18,6 +18,8 @@
 
 #include "data/pm.h"
 #include "frame/playloop.h"
+#include "platform/clock.h"
+#include "platform/input.h"
 #include "render/planes.h"
 #include "render/shade.h"
 #include "render/vh.h"
@@ -174,7 +176,7 @@ void CountFrame() {
 
 }  // namespace
 
-void RenderFrame() {
+void DrawView() {
     std::memset(visibleTiles, 0, sizeof visibleTiles);
     const ActorObject& player = *playerObject;
     if (player.tileX < kMapSize && player.tileY < kMapSize) visibleTiles[player.tileX][player.tileY] = 1;
@@ -205,11 +207,16 @@ void RenderFrame() {
     if (messageTics > 0) DrawMessageLine();
 
     VL_UnlockPixels(drawBuffer);
+}
 
+void RenderFrame() {
+    DrawView();
     if (dissolveNext) {
         VH_Dissolve(drawBuffer, displaySurface, 0, 0, static_cast<int>(screenWidth),
                     static_cast<int>(screenHeight), 20, false);
         dissolveNext = false;
+        // The dissolve's 20 frames are not play time.
+        lastTickStamp = GetTimeCount();
     } else {
         if (frameRateShown) DrawFrameRate();
         VL_PresentScreen();
@@ -639,29 +646,73 @@ std::int32_t ProjectWallHeight() {
     return static_cast<std::int32_t>(heightScale / divisor);
 }
 
+// The texel of each row of a post of n rows either side of the centre: the
+// r-th row up from the post's bottom shows texel 127 - floor(64 r / n), so the
+// 128 texels spread evenly over the 2n rows, the last one on the bottom row.
+// Drawn rows below the view are passed over by starting r where the view
+// ends; the rows above are cut at the view's top.
+namespace {
+
+// floor(64 r / n) for every row of the post without a division per row: a
+// 24.40 fixed-point step of 64 / n, rounded up. Its error stays below one
+// 2^40th per row, so the floor is exact for every r < 2n as long as 2n^2 <
+// 2^40, far beyond the posts drawn this way.
+constexpr int kStepFraction = 40;
+
+// Posts this tall or taller show each texel on three rows or more: they are
+// drawn a texel run at a time.
+constexpr std::int32_t kRunPostHalfHeight = 192;
+
+void DrawMinifiedPost(std::uint8_t* dest, std::ptrdiff_t pitch, const std::uint8_t* texels,
+                      const std::uint8_t* shade, std::int32_t n, std::int32_t firstR, std::int32_t rows) {
+    const std::uint64_t step = ((std::uint64_t{64} << kStepFraction) + static_cast<std::uint64_t>(n) - 1) /
+                               static_cast<std::uint64_t>(n);
+    // u >> 40 is 127 - floor(64 r / n) for u = 128 * 2^40 - 1 - r * step.
+    std::uint64_t u = (std::uint64_t{128} << kStepFraction) - 1 - static_cast<std::uint64_t>(firstR) * step;
+    for (; rows >= 2; rows -= 2) {
+        dest[0] = shade[texels[u >> kStepFraction]];
+        dest[-pitch] = shade[texels[(u - step) >> kStepFraction]];
+        dest -= 2 * pitch;
+        u -= 2 * step;
+    }
+    if (rows > 0) *dest = shade[texels[u >> kStepFraction]];
+}
+
+void DrawMagnifiedPost(std::uint8_t* dest, std::ptrdiff_t pitch, const std::uint8_t* texels,
+                       const std::uint8_t* shade, std::int32_t n, std::int32_t firstR, std::int32_t rows) {
+    // Texel 127 - k covers the rows r with ceil(k n / 64) <= r < ceil((k + 1) n / 64).
+    std::int32_t k = static_cast<std::int32_t>((std::int64_t{64} * firstR) / n);
+    std::int32_t r = firstR;
+    const std::int32_t end = firstR + rows;
+    while (r < end) {
+        const std::int32_t next = static_cast<std::int32_t>((std::int64_t{k + 1} * n + 63) >> 6);
+        const std::int32_t runEnd = next < end ? next : end;
+        const std::uint8_t colour = shade[texels[kTexels - 1 - k]];
+        for (; r < runEnd; ++r, dest -= pitch) *dest = colour;
+        ++k;
+    }
+}
+
+}  // namespace
+
 void DrawWallPost() {
     const std::int32_t x = pendingX;
     const std::int32_t height = columnHeight[x];
-    const std::uint8_t* shade = shadeTables[ShadeForHeight(height)];
     const std::int32_t n = height >> 3;
+    if (n <= 0) return;
     const std::int32_t mid = viewHeight / 2;
+    const std::int32_t bottom = mid + n - 1;
     const std::int32_t top = std::max(mid - n, 0);
+    const std::int32_t firstR = std::max(bottom - (viewHeight - 1), 0);
+    const std::int32_t rows = bottom - top + 1 - firstR;  // never beyond r = 2n - 1
+    if (rows <= 0) return;
 
-    // Bottom-up, the texture's last texel on the post's bottom row: 128
-    // texels spread over 2n rows, 64/n texels a row. Rows below the view are
-    // stepped through undrawn so that the texels above stay in place.
-    std::int32_t row = mid + n - 1;
-    int texel = kTexels - 1;
-    std::int32_t counter = n;
-    const std::int32_t step = n > 0 ? n : 100;
-    std::uint8_t* column = viewBuffer + x;
-    while (row >= top) {
-        if (row < viewHeight) column[static_cast<std::ptrdiff_t>(row) * viewPitch] = shade[pendingColumn[texel]];
-        counter -= 64;
-        while (counter <= 0) {
-            counter += step;
-            if (--texel < 0) return;
-        }
-        --row;
+    const std::ptrdiff_t pitch = viewPitch;
+    std::uint8_t* dest = viewBuffer + x + static_cast<std::ptrdiff_t>(bottom - firstR) * pitch;
+    const std::uint8_t* shade = shadeTables[ShadeForHeight(height)];
+    if (n >= kRunPostHalfHeight) {
+        DrawMagnifiedPost(dest, pitch, pendingColumn, shade, n, firstR, rows);
+    } else {
+        DrawMinifiedPost(dest, pitch, pendingColumn, shade, n, firstR, rows);
     }
 }

@@ -21,7 +21,7 @@
 //                            prevTileHit, prevTexOffset
 //   Message and counter .... frameRateShown, frameRateValue, frameRateFrames,
 //                            frameRateTics, dissolveNext
-//   Frame .................. RenderFrame, PlaceEye
+//   Frame .................. RenderFrame, DrawView, PlaceEye
 //   Casting ................ CastWalls, CastColumn, EndRayOnXWall, EndRayOnYWall,
 //                            EndRayOnXDoor, EndRayOnYDoor
 //   Posts .................. ProjectWallHeight, DrawWallPost
@@ -76,6 +76,9 @@ extern bool dissolveNext;  // show the next frame with the dissolve
 // Draws the whole view for the player's position into the draw buffer and
 // presents it.
 void RenderFrame();
+// RenderFrame's drawing, without the presentation: floor, ceiling, walls and
+// the message line into the draw buffer (locked meanwhile).
+void DrawView();
 // Sets the per-frame view state for a view point and heading (degrees, any
 // value: taken modulo 360) and the partial distances of the rays.
 void PlaceEye(std::int32_t x, std::int32_t y, int angleDeg);
