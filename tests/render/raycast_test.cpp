@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/ca.h"
+#include "data/data_dir.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "render/planes.h"
@@ -644,6 +645,105 @@ TEST_F(Frame, ADissolvedFrameRestartsTheFrameTimer) {
     EXPECT_EQ(SurfacePixels(displaySurface), SurfacePixels(drawBuffer));
     EXPECT_GT(lastTickStamp, 0) << "the dissolve takes its 20 frames";
     EXPECT_EQ(lastTickStamp, GetTimeCount());
+}
+
+TEST_F(Frame, TheFirstColumnNeverContinuesTheLastFramesDoor) {
+    // A door in the east wall, seen close up by the last column of one frame
+    // and, the view turned, by the first column of the next, whose last
+    // column then sees a far wall. The first column must not draw the old
+    // frame's last post again: its taller door would stay above the far wall.
+    PutDoor(0, 20, 12, true, 0, 0);
+    tileMap[20][11] = tileMap[20][13] = 64 + kBrick;
+    ResetPlayer(Tiles(18.5), Tiles(12.5), 36);
+    RenderFrame();
+    ASSERT_EQ(prevTileHit, 128) << "the last column sees the door";
+    const std::int32_t doorHeight = columnHeight[viewWidth - 1];
+    ResetPlayer(Tiles(18.5), Tiles(12.5), 324);
+    RenderFrame();
+    const std::int32_t wallHeight = columnHeight[viewWidth - 1];
+    ASSERT_GT(doorHeight >> 3, (wallHeight >> 3) + 4);
+    const int aboveTheWall = viewHeight / 2 - (wallHeight >> 3) - 2;
+    EXPECT_EQ(BufferPixel(viewWidth - 1, aboveTheWall), CeilingColour());
+}
+
+// Untrusted values ---------------------------------------------------------------------------------
+
+TEST_F(Frame, OddValuesFromASavedGameStayInsideTheTables) {
+    // Each case spoils one value a saved game or a map could hold; the frame
+    // is drawn without reading or writing outside anything (the sanitizer
+    // build checks that).
+    struct Case {
+        const char* what;
+        void (*spoil)();
+    } cases[] = {
+        {"a heading beyond a turn", [] { playerObject->angleDeg = 1000; }},
+        {"a negative heading", [] { playerObject->angleDeg = -95; }},
+        {"a tile off the map", [] { playerObject->tileX = 500; }},
+        {"a position far off the map", [] { playerObject->posX = -2000000000; }},
+        {"a door code past the door list", [] { tileMap[19][12] = 128 + 100; }},
+        {"a push-wall state that is no push", [] {
+             tileMap[19][12] = 64;
+             movingWallDir = 200;
+             movingWallOffset = 5000;
+             movingWallCode = 128 + 64 + kStone;
+         }},
+        {"a message without its end", [] {
+             std::memset(progress.messageText, 'A', sizeof progress.messageText);
+             messageTics = 100;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ClearWorld();
+        Room();
+        ResetPlayer(Tiles(12.5), Tiles(12.5), 0);
+        c.spoil();
+        RenderFrame();
+        for (int column = 0; column < viewWidth; ++column) ASSERT_GE(columnHeight[column], 0) << column;
+    }
+    // The message is printed as far as its field goes: 42 characters.
+    ClearWorld();
+    Room();
+    ResetPlayer(Tiles(12.5), Tiles(12.5), 0);
+    std::memset(progress.messageText, 'A', sizeof progress.messageText);
+    messageTics = 100;
+    RenderFrame();
+    EXPECT_EQ(BufferPixel(8 + 4 * 42 - 1, 2), 15);
+    EXPECT_NE(BufferPixel(8 + 4 * 42, 2), 15);
+}
+
+class MissingTextures : public Casting {
+protected:
+    void SetUp() override {
+        Casting::SetUp();
+        Room();
+    }
+};
+
+TEST_F(MissingTextures, AnEmptyWallPageIsDrawnBlack) {
+    // The data set leaves out the stone texture's east-west face.
+    bk::PageFileLayout layout = bk::LayoutPages(rendertest::FixturePages());
+    layout.pages[2 * (kStone - 1) + 1].reset();
+    ScratchDir dir;
+    dir.Write("vswap.bk6", bk::AsString(bk::PageFileBytes(layout)));
+    char saved[PATH_MAX];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    PM_FreePageFile();
+    PM_LoadPageFile();
+    ASSERT_EQ(chdir(saved), 0);
+
+    tileMap[15][12] = kStone;
+    prevSide = kNoSide;
+    Look(Tiles(12.5), Tiles(12.5), 0, 0);
+    ASSERT_EQ(hitCode, kStone);
+    EXPECT_EQ(PendingPage(), -1);
+    for (int j = 0; j < 128; ++j) EXPECT_EQ(pendingColumn[j], 0);
+}
+
+TEST_F(MissingTextures, AWallCodeWithoutPagesEndsTheProgram) {
+    tileMap[15][12] = 63;  // pages 124 and 125; the fixture has 17
+    EXPECT_QUITS(Look(Tiles(12.5), Tiles(12.5), 0, 0), "PM_GetPage: Tried to access illegal page: 125");
 }
 
 }  // namespace
