@@ -3,6 +3,8 @@
 // and the window every view size gives on several screens.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "render/view.h"
 #include "render/vl.h"
 #include "support/screen.h"
@@ -131,6 +133,32 @@ TEST(ViewWindow, EveryViewSizeFollowsTheSizeRule) {
         EXPECT_EQ(viewTop, c.top);
         EXPECT_EQ(screenOffset, c.top * static_cast<int>(c.screenW) + c.left);
         EXPECT_EQ(viewCentreX, c.width / 2 - 1);
+    }
+}
+
+TEST(ViewWindow, EverySizeGivesACentredWindowAboveTheStatusBar) {
+    for (std::uint32_t screenH : {200u, 240u, 480u}) {
+        const std::uint32_t screenW = screenH == 480 ? 640 : 320;
+        OpenTestScreen(screenW, screenH);
+        const int bar = 40 * static_cast<int>(scaleFactor);
+        int previousWidth = 0;
+        for (int size = 1; size <= 21; ++size) {
+            SCOPED_TRACE(testing::Message() << screenW << "x" << screenH << " size " << size);
+            NewViewSize(size);
+            EXPECT_EQ(viewWidth % 16, 0);
+            EXPECT_EQ(viewHeight % 2, 0);
+            EXPECT_GE(viewWidth, previousWidth);
+            previousWidth = viewWidth;
+            EXPECT_EQ(viewLeft * 2 + viewWidth, static_cast<int>(screenW));
+            if (size == 21) {
+                EXPECT_EQ(viewHeight, static_cast<int>(screenH));
+                EXPECT_EQ(screenOffset, 0);
+            } else {
+                EXPECT_GE(viewTop, 0);
+                EXPECT_LE(viewTop + viewHeight, static_cast<int>(screenH) - bar);
+                EXPECT_LE(std::abs(2 * viewTop + viewHeight - (static_cast<int>(screenH) - bar)), 1);
+            }
+        }
     }
 }
 
