@@ -5,9 +5,9 @@
 // keys; the loop.
 //
 // Parts of a frame whose modules are still to come are marked where they go:
-// the 3D view (RenderFrame), the re-panning of positioned sounds, the sky and
-// shading set-up, the status bar's redraws, the control panel and the
-// digitized-sound and music calls of the sound manager.
+// the re-panning of positioned sounds, the animated sky's set-up, the status
+// bar's redraws, the control panel and the digitized-sound and music calls of
+// the sound manager.
 #include "frame/playloop.h"
 
 #include <algorithm>
@@ -19,6 +19,8 @@
 #include "frame/quit.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "render/raycast.h"
+#include "render/shade.h"
 #include "render/vh.h"
 #include "render/vl.h"
 #include "ui/menu.h"
@@ -315,8 +317,8 @@ void StepAllActors() {
 }  // namespace
 
 void LevelLoop() {
-    // The animated sky and the distance shading are prepared here once the
-    // renderer has them.
+    // The animated sky is prepared here too once the renderer has it.
+    BuildShadeTables();
     exitReason = 0;
     lastTickStamp = GetTimeCount();
     frameCounter = 0;
@@ -339,7 +341,7 @@ void LevelLoop() {
         AdvancePushWall();
         StepAllActors();
         StepFlashes();
-        // The 3D view with the message line is drawn here (RenderFrame).
+        RenderFrame();  // the 3D view and the message line
         progress.levelTics = AddWrapping(progress.levelTics, frameTics);
         // Positioned sounds are re-panned for the new view here
         // (UpdateSoundPositions).

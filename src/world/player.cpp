@@ -8,6 +8,7 @@
 
 #include "frame/playloop.h"
 #include "platform/input.h"
+#include "render/view.h"
 #include "world/playerlinks.h"
 #include "world/playeruse.h"
 #include "world/pushwall.h"
@@ -130,13 +131,14 @@ void ApplyMovementControls(ActorObject* player) {
 
 void MovePlayer(int angle, std::int32_t speed) {
     ActorObject& player = *playerObject;
+    angle = WrapAngle(angle);
     // The stride counts what was asked for, before the cap.
     playerStride = static_cast<std::int32_t>(static_cast<std::uint32_t>(playerStride) +
                                              static_cast<std::uint32_t>(speed));
     if (speed >= 0xB000) speed = kLargestMove;
 
-    const std::int64_t dx = (static_cast<std::int64_t>(speed) * CosineOfDegree(angle) + 32768) >> 16;
-    const std::int64_t dy = -((static_cast<std::int64_t>(speed) * SineOfDegree(angle) + 32768) >> 16);
+    const std::int64_t dx = (static_cast<std::int64_t>(speed) * cosineByDegree[angle] + 32768) >> 16;
+    const std::int64_t dy = -((static_cast<std::int64_t>(speed) * sineByDegree[angle] + 32768) >> 16);
     const auto newX = static_cast<std::int32_t>(player.posX + dx);
     const auto newY = static_cast<std::int32_t>(player.posY + dy);
 

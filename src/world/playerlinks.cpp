@@ -1,69 +1,13 @@
-// The player's links to the ray caster and the actor machinery. See the
-// header for why these live here for now.
+// The player's links to the actor machinery. See the header for why these
+// live here for now.
 #include "world/playerlinks.h"
 
-#include <cmath>
 #include <cstdlib>
 
 #include "frame/playloop.h"
 #include "world/player.h"
 #include "world/spawn.h"
 #include "world/world.h"
-
-// Sine table -----------------------------------------------------------------------
-
-namespace {
-
-constexpr int kSineEntries = 450;
-
-struct SineTable {
-    std::int32_t values[kSineEntries] = {};
-
-    SineTable() {
-        // The angle is accumulated in single precision, as the ray caster
-        // builds its table, so both agree to the last unit.
-        float angle = 0.0f;
-        for (int i = 0; i < 90; ++i) {
-            const auto v = static_cast<std::int32_t>(std::sin(static_cast<double>(angle)) * 65536);
-            values[i] = v;
-            values[180 - i] = v;
-            values[360 + i] = v;
-            values[180 + i] = -v;
-            values[360 - i] = -v;
-            angle += 0.017453292f;
-        }
-        values[90] = 65536;
-        values[270] = -65536;
-    }
-};
-
-const SineTable sineTable;
-
-int WrapDegree(int degree) {
-    degree %= 360;
-    return degree < 0 ? degree + 360 : degree;
-}
-
-}  // namespace
-
-std::int32_t SineOfDegree(int degree) {
-    if (degree < 0 || degree >= kSineEntries) degree = WrapDegree(degree);
-    return sineTable.values[degree];
-}
-
-std::int32_t CosineOfDegree(int degree) { return sineTable.values[WrapDegree(degree) + 90]; }
-
-// Aiming window --------------------------------------------------------------------
-
-namespace {
-
-// The view of the default view size on a 320-wide screen: 304 columns.
-constexpr int kDefaultViewWidth = 304;
-
-}  // namespace
-
-int AimCentreColumn() { return kDefaultViewWidth / 2 - 1; }
-int AimHalfWidth() { return kDefaultViewWidth / 10; }
 
 // Line of sight --------------------------------------------------------------------
 

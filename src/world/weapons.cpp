@@ -14,6 +14,7 @@
 
 #include "frame/playloop.h"
 #include "platform/input.h"
+#include "render/view.h"
 #include "sound/sd.h"
 #include "ui/random.h"
 #include "world/playerlinks.h"
@@ -173,8 +174,8 @@ void AdvanceAttack(ActorObject* player) {
 // Hits --------------------------------------------------------------------------------
 
 ActorObject* NearestActorInAim() {
-    const int centre = AimCentreColumn();
-    const int halfWidth = AimHalfWidth();
+    const int centre = viewCentreX;
+    const int halfWidth = aimHalfWidth;
     ActorObject* nearest = nullptr;
     for (ActorObject* actor = playerObject->nextActor; actor != nullptr; actor = actor->nextActor) {
         constexpr std::uint32_t kTargetable = kActorShootable | kActorVisible;

@@ -2,25 +2,32 @@
 // their levels, whole levels run through LevelLoop (from a demo), the in-game
 // keys (the two combinations, pause, Esc), the message line and a new game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "data/ca.h"
+#include "data/pm.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "render/fixture_floors.h"
 #include "render/vh.h"
+#include "render/view.h"
 #include "render/vl.h"
 #include "support/exit_watch.h"
 #include "support/graphics_fixture.h"
+#include "support/program.h"
 #include "support/screen.h"
 #include "world/level_fixture.h"
 #include "world/player.h"
 #include "world/statics.h"
 #include "world/world.h"
+#include "writers/pagefile.h"
 
 namespace {
 
@@ -223,6 +230,12 @@ protected:
     void SetUp() override {
         LevelTest::SetUp();
         OpenTestScreen(320, 200);
+        ResetGraphics();
+        InstallBlockFont(1, 8, 4);  // the message line's font
+        LoadPages();
+        BuildTrigTables();
+        InitWallPageTables();
+        SetViewWindow(304, 144);
         UseManualClock(0, 1);
         IN_PumpEvents();
         IN_ResetKeys();
@@ -243,6 +256,26 @@ protected:
     void TearDown() override {
         demoPlayback = false;
         IN_UseTestJoystick(nullptr);
+        PM_FreePageFile();
+    }
+    // The render tests' wall and door textures, so that every frame is drawn,
+    // with wall codes up to 22 (the exit switch, thrown or not).
+    static bk::PageFileContent Pages() {
+        bk::PageFileContent content = renderfloors::FixturePages();
+        const bk::WallTexture plain = content.walls[0];
+        content.walls.insert(content.walls.end() - 8, 2 * (22 - renderfloors::kPlainWalls), plain);
+        return content;
+    }
+    static void LoadPages() {
+        ScratchDir dir;
+        char saved[PATH_MAX];
+        ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+        std::strcpy(dataExtension, "bk6");
+        bk::WritePageFile(dir.path(), "bk6", Pages());
+        ASSERT_EQ(chdir(dir.path().c_str()), 0);
+        PM_FreePageFile();
+        PM_LoadPageFile();
+        ASSERT_EQ(chdir(saved), 0);
     }
     void PlayDemo(const std::vector<DemoFrame>& frames) {
         demo.clear();

@@ -14,6 +14,7 @@
 
 #include "frame/playloop.h"
 #include "platform/input.h"
+#include "render/view.h"
 #include "ui/random.h"
 #include "world/level_fixture.h"
 #include "world/player.h"
@@ -25,6 +26,10 @@
 namespace playertest {
 
 enum Facing { faceNorth = 0, faceEast = 1, faceSouth = 2, faceWest = 3 };
+
+// The aiming window of a 304-column view.
+constexpr int kAimCentre = 151;
+constexpr int kAimHalfWidth = 30;
 
 struct Controls {
     std::vector<int> buttons = {};
@@ -45,6 +50,9 @@ protected:
         noiseHeard = false;
         randomIndex = 0;
         ResetFlashes();
+        BuildTrigTables();
+        viewCentreX = kAimCentre;
+        aimHalfWidth = kAimHalfWidth;
         // What a new game starts with.
         progress.health = 100;
         progress.ammo = 8;
@@ -95,7 +103,7 @@ protected:
         actor->tileX = static_cast<std::uint16_t>(x);
         actor->tileY = static_cast<std::uint16_t>(y);
         actor->actorFlags = kActorShootable | kActorVisible | kActorAttackMode;
-        actor->screenX = static_cast<std::int16_t>(AimCentreColumn());
+        actor->screenX = kAimCentre;
         actor->viewDepth = depth;
         actor->hitPoints = hitPoints;
         actorMap[x][y] = ActorCellOf(actor);

@@ -220,13 +220,13 @@ TEST_P(Aim, OnlyShootableActorsDrawnInsideTheWindowAreHit) {
     Arm(pistol);
     ActorObject* target = TargetAt(4, 5);
     target->actorFlags = c.flags;
-    target->screenX = static_cast<std::int16_t>(AimCentreColumn() + c.screenOffset);
+    target->screenX = static_cast<std::int16_t>(playertest::kAimCentre + c.screenOffset);
     PrimeRandom([](int b) { return b >= 8; });
     FireHitscan(playerObject);
     EXPECT_EQ(target->hitPoints < 1000, c.hit);
 }
 
-const int kHalf = AimHalfWidth();
+constexpr int kHalf = playertest::kAimHalfWidth;
 INSTANTIATE_TEST_SUITE_P(
     Targets, Aim,
     ::testing::Values(AimCase{"InTheMiddle", kActorShootable | kActorVisible, 0, true},
