@@ -96,7 +96,6 @@ void PlaySoundAt(int sound, std::int32_t x, std::int32_t y) {
 // Replaced by the game loop (RunGame) and the control panel's new-game entry:
 // until then the title hands over here.
 void StartTemporaryGame() {
-    InitFlashPalettes();  // belongs with the start-up sequence's last steps
     BeginNewGame(2, 0);
     progress.floorIndex = 0;
     startGameRequested = false;
