@@ -27,7 +27,7 @@
 #include "ui/text.h"
 #include "world/doors.h"
 #include "world/player.h"
-#include "world/playerlinks.h"
+#include "world/actors.h"
 #include "world/playerstatus.h"
 #include "world/pushwall.h"
 #include "world/weapons.h"
@@ -309,7 +309,7 @@ void ReleaseAllButtons() {
 void StepAllActors() {
     ActorObject* actor = playerObject;
     while (actor != nullptr) {
-        StepActorOnce(actor);
+        StepActor(actor);
         actor = actor->nextActor;
     }
 }

@@ -7,6 +7,8 @@
 #include "world/actorstate.h"
 
 #include "sound/sd.h"
+#include "world/actors.h"
+#include "world/enemies.h"
 #include "world/player.h"
 
 namespace {
@@ -434,19 +436,19 @@ const std::array<ActorRoutine, static_cast<int>(Routine::count)> routineTable = 
     nullptr,  // none
     PlayerThink,
     PlayerAttackThink,
-    nullptr,  // SightPlayer
-    nullptr,  // T_Path
-    nullptr,  // T_Pursue
-    nullptr,  // T_HoundPursue
-    nullptr,  // T_PhantomPursue
+    [](ActorObject* actor) { SightPlayer(actor); },  // as a think its answer is not used
+    T_Path,
+    T_Pursue,
+    T_HoundPursue,
+    T_PhantomPursue,
     nullptr,  // T_RangedPursue
     nullptr,  // T_FlamerPursue
     nullptr,  // T_Flight
     nullptr,  // T_Runner
     nullptr,  // RunnerStride
-    nullptr,  // FireAtPlayer
-    nullptr,  // BiteAtPlayer
-    nullptr,  // DeathCry
+    FireAtPlayer,
+    BiteAtPlayer,
+    DeathCry,
     nullptr,  // ThrowShell
     nullptr,  // LaunchRocket
     nullptr,  // LaunchFlame

@@ -17,7 +17,8 @@
 #include "render/view.h"
 #include "sound/sd.h"
 #include "ui/random.h"
-#include "world/playerlinks.h"
+#include "world/actors.h"
+#include "world/sight.h"
 #include "world/world.h"
 
 // Attack table ------------------------------------------------------------------------
@@ -198,7 +199,7 @@ void FireHitscan(ActorObject* player) {
     // Only the nearest actor in aim is tried: a wall in front of it stops the
     // shot even if another actor farther away is in the clear.
     ActorObject* target = NearestActorInAim();
-    if (target == nullptr || !ActorSeesPlayer(target)) return;
+    if (target == nullptr || !HasLineOfSight(target)) return;
 
     const int distance = std::max(std::abs(target->tileX - player->tileX), std::abs(target->tileY - player->tileY));
     int damage;
@@ -210,12 +211,12 @@ void FireHitscan(ActorObject* player) {
         if (US_RandomByte() / 12 < distance) return;  // missed at long range
         damage = US_RandomByte() / 6;
     }
-    DamageActor(target, damage);
+    HurtActor(target, damage);
 }
 
 void StrikeWithHandWeapon() {
     SD_PlaySound(kStrikeSound);
     ActorObject* target = NearestActorInAim();
     if (target == nullptr || target->viewDepth > kStrikeReach) return;
-    DamageActor(target, US_RandomByte() >> 4);
+    HurtActor(target, US_RandomByte() >> 4);
 }

@@ -18,7 +18,7 @@
 #include "ui/random.h"
 #include "world/level_fixture.h"
 #include "world/player.h"
-#include "world/playerlinks.h"
+#include "world/actors.h"
 #include "world/pushwall.h"
 #include "world/doors.h"
 #include "world/world.h"
@@ -85,7 +85,7 @@ protected:
         noiseHeard = false;
         AdvanceDoors();
         AdvancePushWall();
-        for (ActorObject* actor = playerObject; actor != nullptr; actor = actor->nextActor) StepActorOnce(actor);
+        for (ActorObject* actor = playerObject; actor != nullptr; actor = actor->nextActor) StepActor(actor);
     }
 
     static void Frames(int count, const Controls& controls, int tics = 1) {
