@@ -68,10 +68,10 @@ protected:
         return Enemy(kind, state, x, y, heading, kActorShootable | kActorAttackMode);
     }
 
-    // The next US_RandomByte returns `value`; returns the index it sits at.
+    // The next US_RandomByte returns `value` (which it returns too).
     static int NextRandom(int value) {
         PrimeRandom([value](int b) { return b == value; });
-        return (randomIndex + 1) & 255;
+        return value;
     }
     // The byte `n` draws after the next one.
     static int RandomAfterNext(int n) { return randomTable[(randomIndex + 1 + n) & 255]; }
