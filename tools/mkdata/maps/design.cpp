@@ -16,6 +16,7 @@ using codes::kMapSize;
 // Legends ----------------------------------------------------------------------
 
 Glyph Wall(int code) { return {Glyph::Kind::Wall, static_cast<std::uint16_t>(code)}; }
+Glyph SecretWall(int code) { return {Glyph::Kind::SecretWall, static_cast<std::uint16_t>(code)}; }
 Glyph Item(int entry) { return {Glyph::Kind::Thing, codes::StaticCode(entry)}; }
 Glyph Code(int objectCode) { return {Glyph::Kind::Thing, static_cast<std::uint16_t>(objectCode)}; }
 Glyph Guard(Soldier type, Tier tier, int facing) {
@@ -155,7 +156,8 @@ private:
                 case K::ExitSwitch:
                 case K::SecretSwitch: wall = codes::kExitSwitch; break;
                 case K::PushWall:
-                    wall = ThemeWallCode(g.value);
+                case K::SecretWall:
+                    wall = g.kind == K::PushWall ? ThemeWallCode(g.value) : g.value;
                     Plane(1, x, y) = codes::kPushWall;
                     break;
                 case K::Door: wall = DoorAt(x, y, g.value); break;

@@ -48,6 +48,7 @@ struct Glyph {
         OutdoorFloor,
         Door,          // value: lock kind
         PushWall,      // value: index of the theme wall it looks like
+        SecretWall,    // a push-wall drawn with wall code value
         ExitSwitch,
         SecretSwitch,
         Thing,         // value: object code on a floor tile
@@ -70,6 +71,7 @@ using Legend = std::vector<LegendEntry>;
 
 // Legend constructors, for readable tables.
 Glyph Wall(int code);
+Glyph SecretWall(int code);                      // a push-wall that looks like wall code
 Glyph Item(int entry);                           // item-table entry on the floor
 Glyph Code(int objectCode);                      // any object code on the floor
 Glyph Guard(Soldier type, Tier tier = Tier::All, int facing = -1);
