@@ -123,6 +123,9 @@ const Case kCases[] = {
     {"exit marker on an ordinary floor",
      {"###########", "#@.r.#..$.#", "#.f.aP....#", "#..!k#....#", "###[#######", "##..X######", "###########"},
      nullptr, nullptr, "an exit marker would end the episode"},
+    {"exit marker hard by a wall",
+     {"###########", "#@.r.#..$.#", "#.f.aP....#", "#..!k#....#", "###[#######", "##..X######", "###########"},
+     nullptr, [](stock::LevelRules& r) { r = stock::RulesForFloor(0, 8); }, "the victory run needs open floor"},
     {"boss floor without a boss", {}, nullptr,
      [](stock::LevelRules& r) { r = stock::RulesForFloor(0, 8); }, "the boss floor has no boss"},
     {"no enemy at the easiest difficulty",
@@ -179,7 +182,9 @@ TEST(LevelCheck, PushWallTravelDependsOnPlainMode) {
 // The keys a warlord drops open the way to the exit marker.
 TEST(LevelCheck, BossFloorEndsAtTheExitMarkerBehindTheDroppedKey) {
     const Sketch sketch = {
-        "###########", "#@.r.#..$.#", "#.f.aP....#", "#..B.#....#", "###[#######", "##.!.######", "###########",
+        "###########", "#@.r.#..$.#", "#.f.aP....#", "#..B.#....#", "###[#######",
+        "###.#######", "###.#######", "###.#######", "###.#######", "###.#######", "###.#######",
+        "###!#######", "###.#######", "###########",
     };
     LevelPlan plan{"boss", &stock::themes::kKeep, c::kEast, {}, sketch,
                    {{'B', stock::design::Code(c::kWarlord)}}};

@@ -36,6 +36,7 @@ constexpr int kMaxDoors = 64;
 // The actor pool holds 500 records with the player; projectiles, smoke and
 // second forms need some of them while the level runs.
 constexpr int kMaxEnemies = 400;
+constexpr int kVictoryRun = 6;
 
 int Index(int x, int y) { return y * kMapSize + x; }
 bool Inside(int x, int y) { return x >= 0 && y >= 0 && x < kMapSize && y < kMapSize; }
@@ -419,6 +420,7 @@ private:
             if (e.type == T::ExitMarker) {
                 exitMarker = true;
                 ending |= plain.tiles[t];
+                CheckVictoryRun(t % kMapSize, t / kMapSize);
             }
             if (e.type == T::Boss && e.kind != c::kKindCaptain) {
                 boss = true;
@@ -430,6 +432,23 @@ private:
             if (!ending) Report(-1, -1, "the episode cannot end: no death-replay boss or exit marker within reach");
         } else if (exitMarker) {
             Report(-1, -1, "an exit marker would end the episode on an ordinary floor");
+        }
+    }
+
+    // On the exit marker the runner appears one tile south of the player and
+    // runs north for six tile centres, while the view backs away north a
+    // little over five tiles without any test for walls: the run must be
+    // open floor, without doors or turn markers.
+    void CheckVictoryRun(int x, int y) {
+        using T = c::ObjectEffect::Type;
+        for (int dy = -kVictoryRun; dy <= 1; ++dy) {
+            int ty = y + dy;
+            bool open = Inside(x, ty) && IsFloor(x, ty) && !HasBlockingStatic(x, ty) &&
+                        effect_[0][Index(x, ty)].type != T::TurnMarker;
+            if (!open) {
+                Report(x, y, "the victory run needs open floor from one tile south to %d north", kVictoryRun);
+                return;
+            }
         }
     }
 

@@ -27,6 +27,9 @@ extern const design::Theme kCaves;     // rock, timber and moss
 extern const design::Theme kTemple;    // marble, mosaic and sandstone
 extern const design::Theme kRampart;   // weathered stone under the sky
 
+// First page of the parallax sky panorama.
+constexpr int kParallaxSky = 126;
+
 // Page numbers of the floor and ceiling textures (third plane).
 constexpr int kFlagstones = 142, kPlanks = 143, kTiles = 144, kGrass = 145;
 constexpr int kDirt = 146, kSteel = 147, kCarpet = 148, kBeams = 149;
