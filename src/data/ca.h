@@ -9,6 +9,15 @@
 // Chunk buffers come from std::malloc; whoever releases a chunk frees it and
 // sets its entry back to null (CA_FreeGraphicsChunk and CA_FreeAudioChunk do
 // both).
+//
+// The files are untrusted: a reader never reads or writes outside its
+// buffers, and a file that breaks its format ends the program through Quit
+// with a message naming the file and the fault. What a loaded chunk holds is
+// checked against what its users read: a picture holds width x height bytes,
+// a font's glyphs lie inside it, the tile chunk is 4608 bytes, an FM effect
+// holds its notes, a tone effect its length and priority, and a music track
+// a whole number of 4-byte events inside the chunk. Demos and articles are
+// bounded by graphicsChunkSizes; their users stop at the chunk's end.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +26,16 @@
 constexpr int kReadBufferSize = 4096;
 extern std::uint8_t readBuffer[kReadBufferSize];
 
+extern int mapFileHandle;       // -1 while not open
+extern int graphicsFileHandle;
+extern int audioFileHandle;
+
 void CA_OpenDataFiles();
+// Safe to call when the files were never opened, and more than once.
 void CA_CloseDataFiles();
+// Its graphics and audio halves (close the file, free what is loaded).
+void CA_CloseGraphicsFiles();
+void CA_CloseAudioFiles();
 
 // Loads a whole file into a new std::malloc buffer owned by the caller. False
 // when the file cannot be opened or holds no bytes.
@@ -38,10 +55,14 @@ extern std::uint16_t* mapPlanes[3];        // 64 x 64 words each, index y * 64 +
 extern std::int32_t currentMap;
 
 void CA_OpenMapFiles();
+// Ends the program for a missing level (or one outside 0..59).
 void CA_LoadMapPlanes(std::int32_t map);
 // Expands back-reference-compressed words from source (sourceLength bytes
 // available) into dest (byteLength bytes). Never reads or writes outside.
-void CA_BackrefExpand(const std::uint8_t* source, std::int32_t sourceLength,
+// False when the source ends before dest is full or a copy refers to words
+// not yet written; a copy longer than what remains ends the expansion early,
+// which is not a failure.
+bool CA_BackrefExpand(const std::uint8_t* source, std::int32_t sourceLength,
                       std::uint16_t* dest, std::int32_t byteLength);
 
 // Graphics ------------------------------------------------------------------
@@ -63,10 +84,13 @@ extern std::int32_t chunkCompressedLength;
 
 void CA_OpenGraphicsFiles();
 std::int32_t GRFILEPOS(int index);
+// Chunks 0..160; a missing chunk leaves its entry null.
 void CA_LoadGraphicsChunk(int chunk);
 void CA_DecodeGraphicsChunk(int chunk, const std::uint8_t* source, std::int32_t sourceLength);
+// Reads by offset, so it leaves no file position behind; only the picture
+// table's start-up uses it.
 void CA_ReadChunkLengths(int chunk);
-void CA_FreeGraphicsChunk(int chunk);
+void CA_FreeGraphicsChunk(int chunk);  // also resets graphicsChunkSizes[chunk]
 
 // Width and height of picture 3..146 from the picture-size table.
 struct PictureSize {
@@ -87,16 +111,21 @@ extern std::int32_t audioStartCount;   // entries in audioStarts
 extern std::uint8_t** audioChunks;     // audioStartCount - 1 entries
 extern std::int32_t loadedSoundMode;   // 0 off, 1 tone device, 2 FM chip
 
-// An FM sound effect as held in memory.
+// An FM sound effect as held in memory: this record, then its `length` note
+// bytes in the same allocation (at least `length`; the chunk may hold more).
+// Length and priority sit at the same offsets as in a tone-effect chunk.
 struct FMSoundChunk {
     std::uint32_t length;  // note bytes
     std::uint16_t priority;
     std::uint8_t instrument[16];  // file offsets 6..21, in file order
     std::uint8_t block;
-    std::uint8_t notes[1];  // `length` bytes follow
+
+    const std::uint8_t* notes() const { return reinterpret_cast<const std::uint8_t*>(this + 1); }
+    std::uint8_t* notes() { return reinterpret_cast<std::uint8_t*>(this + 1); }
 };
 
 void CA_OpenAudioFiles();
+// Stored size of a chunk; ends the program for a chunk the header lacks.
 std::int32_t CA_AudioChunkSize(int chunk);
 std::int32_t CA_LoadAudioChunk(int chunk);
 void CA_LoadFMSoundChunk(int chunk);

@@ -6,6 +6,14 @@
 // Owns pageData and pagePointers (freed at shutdown), the header values, the
 // data-set extensions and file names, and DigiList (built for the sound
 // manager, which alone reads it).
+//
+// A page file is untrusted: loading ends through Quit, naming the file and the
+// fault, unless the pages lie in index order without overlap inside the file.
+// Once PM_LoadPageFile returns, every non-empty wall page holds at least
+// 128 x 128 texels and every non-empty sprite page is a well-formed shape whose
+// column table, posts and pixel runs all lie inside the page, so the renderer
+// may draw them without further checks. An empty page has size 0 (its pointer
+// is the next page's): users skip it.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +43,7 @@ extern std::uint8_t** pagePointers;  // pageCount + 1 entries
 extern bool lastPagePadded;
 
 void PM_LoadPageFile();
+// Safe to call when the page file was never loaded, and more than once.
 void PM_FreePageFile();
 
 [[noreturn]] void PM_IllegalPage(const char* routine, std::int32_t page);
@@ -56,8 +65,12 @@ struct DigiListEntry {
     std::uint32_t startPage;  // relative to PMSoundStart
     std::uint32_t length;     // bytes
 };
-extern DigiListEntry* DigiList;
+extern DigiListEntry* DigiList;  // std::malloc block of digiCount entries
 extern std::uint16_t digiCount;
 
 // Builds DigiList from the last page; the sound manager's start-up calls it.
+// Every length it stores fits in the sound's pages, so length bytes can be
+// read on from the sound's first page.
 void PM_BuildDigiList();
+// Frees DigiList (the sound manager's shutdown); safe when it was never built.
+void PM_FreeDigiList();

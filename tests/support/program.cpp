@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -17,7 +18,29 @@
 #include <stdexcept>
 #include <thread>
 
+namespace {
+
+// Directories still alive. A test that ends the process through the game's
+// exit path (a death test's child) never runs the destructors, so the
+// directories are removed at exit as well.
+std::vector<std::string>& LiveDirectories() {
+    static auto* live = new std::vector<std::string>;
+    return *live;
+}
+
+void RemoveLiveDirectories() {
+    for (const std::string& path : LiveDirectories()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    LiveDirectories().clear();
+}
+
+}  // namespace
+
 ScratchDir::ScratchDir() {
+    static const bool registered = [] { return std::atexit(RemoveLiveDirectories) == 0; }();
+    static_cast<void>(registered);
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
                           "/brackmoor-test-XXXXXX";
@@ -25,9 +48,12 @@ ScratchDir::ScratchDir() {
     buffer.push_back('\0');
     if (mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = buffer.data();
+    LiveDirectories().push_back(path_);
 }
 
 ScratchDir::~ScratchDir() {
+    auto& live = LiveDirectories();
+    live.erase(std::remove(live.begin(), live.end(), path_), live.end());
     std::error_code ignored;
     std::filesystem::remove_all(path_, ignored);
 }
