@@ -56,6 +56,15 @@ TEST(LevelCheck, SoundFixtureHasNoFaults) {
     EXPECT_EQ(Joined(stock::CheckLevel(Build(kSound), Ordinary())), "");
 }
 
+// Two hounds going round one loop the same way never meet.
+TEST(LevelCheck, PatrolsMayShareALoop) {
+    const Sketch sketch = {
+        "###########", "#@.r.#..$.#", "#.f.aP....#", "#...k#....#", "#>.h..v####", "#.####.####",
+        "#^..h.<####", "###[#######", "##..X######", "###########",
+    };
+    EXPECT_EQ(Joined(stock::CheckLevel(Build(sketch), Ordinary())), "");
+}
+
 struct Case {
     const char* name;
     Sketch sketch;                                      // empty: the sound one
@@ -98,6 +107,9 @@ const Case kCases[] = {
     {"hound patrol through a door",
      {"#############", "#@.r.#..$...#", "#.f.aP......#", "#...k#......#", "#>h..+....<.#", "###[#########", "##..X########", "#############"},
      nullptr, nullptr, "patrol is stopped"},
+    {"two hounds on one corridor",
+     {"###########", "#@.r.#..$.#", "#.f.aP....#", "#...k#....#", "#>h...h.<##", "###[#######", "##..X######", "###########"},
+     nullptr, nullptr, "patrol route crosses"},
     {"door without its frame", {},
      [](bk::MapLevel& l) { At(l, 0, 2, 4) = At(l, 0, 2, 3); }, nullptr, "door needs walls west and east"},
     {"door with an ambush tile on its north side", {},

@@ -476,6 +476,8 @@ private:
     // it must keep going round its loop without ever being refused a step.
     void CheckPatrols() {
         using T = c::ObjectEffect::Type;
+        std::vector<std::set<std::pair<int, int>>> routes;
+        std::vector<int> starts;
         for (int p : patrols_) {
             int x = p % kMapSize, y = p / kMapSize;
             const c::ObjectEffect* e = nullptr;
@@ -503,6 +505,36 @@ private:
                     break;
                 }
                 tx = nx, ty = ny;
+            }
+            routes.push_back(seen);
+            starts.push_back(p);
+        }
+        CheckRoutesApart(routes, starts);
+    }
+
+    // A patrol refused a step between markers stands still for good, so two
+    // patrols may only share tiles when they walk the same loop the same way
+    // round; on a route that doubles back on itself they would meet.
+    void CheckRoutesApart(const std::vector<std::set<std::pair<int, int>>>& routes, const std::vector<int>& starts) {
+        auto tiles = [](const std::set<std::pair<int, int>>& r) {
+            std::set<int> t;
+            for (auto [tile, heading] : r) t.insert(tile);
+            return t;
+        };
+        auto doublesBack = [](const std::set<std::pair<int, int>>& r) {
+            for (auto [tile, heading] : r)
+                if (r.count({tile, (heading + 4) % 8})) return true;
+            return false;
+        };
+        for (std::size_t a = 0; a < routes.size(); ++a) {
+            std::set<int> ta = tiles(routes[a]);
+            for (std::size_t b = a + 1; b < routes.size(); ++b) {
+                std::set<int> tb = tiles(routes[b]);
+                bool shared = std::any_of(ta.begin(), ta.end(), [&](int t) { return tb.count(t) != 0; });
+                if (!shared) continue;
+                if (routes[a] == routes[b] && !doublesBack(routes[a])) continue;
+                Report(starts[a] % kMapSize, starts[a] / kMapSize, "patrol route crosses the one from (%d,%d)",
+                       starts[b] % kMapSize, starts[b] / kMapSize);
             }
         }
     }
