@@ -4,12 +4,14 @@
 //
 // Decoration symbols mean the same thing in every theme, so that sketches
 // read alike; each theme picks the statics that fit it:
-//   'o' pillar or column      'O' barrel or crate     'T' table
-//   'i' standing lamp/torch   '*' hanging light        'p' plant or vase
-//   't' floor clutter         ';' bones or puddle      'u' bed or bunk
-//   'y' statue or suit of armour                       'w' well or stove
-//   '|' '-' railings across the tile (north-south, east-west), blocking
-//   ':' '~' banners hanging across the tile (north-south, east-west)
+//   'o' pillar, column or boulders   'O' barrel or drum        'T' table
+//   'i' standing lamp or brazier     '*' hanging light         'p' plant, urn or tree
+//   't' clutter on the floor         ';' bones or a puddle     'u' bed
+//   'y' armour, bust or flag         'w' well, stove or sink   'c' cage with a skeleton
+//   'e' hanging skeleton             'l' locker                'q' machinery
+//   'j' sandbags
+//   '|' '-' bars or fences across the tile (north-south, east-west), blocking
+//   ':' '~' cobwebs across the tile (north-south, east-west)
 //   '1'..'4' the treasures of the item table's first four entries
 #pragma once
 
@@ -31,8 +33,8 @@ extern const design::Theme kRampart;   // weathered stone under the sky
 constexpr int kParallaxSky = 126;
 
 // Page numbers of the floor and ceiling textures (third plane).
-constexpr int kFlagstones = 142, kPlanks = 143, kTiles = 144, kGrass = 145;
-constexpr int kDirt = 146, kSteel = 147, kCarpet = 148, kBeams = 149;
+constexpr int kFlagstones = 142, kPlanks = 143, kChequer = 144, kGrass = 145;
+constexpr int kSteelPlate = 146, kCarpet = 147, kBeams = 148, kPlasterCeiling = 149;
 
 // Wall codes named where levels use them beyond their theme's four.
 constexpr int kGreyStone = 1, kRedBanner = 2, kBlueBanner = 3, kPortrait = 4, kBlueStone = 5;
