@@ -10,8 +10,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/ca.h"
+#include "data/pm.h"
 #include "frame/config.h"
 #include "platform/clock.h"
+#include "platform/input.h"
+#include "ui/text.h"
 
 bool pictureTableLoaded = false;
 
@@ -70,6 +74,11 @@ void RequireMemory(const void* pointer, const char* unitName, int line) {
 
 void ShutdownAll() {
     // Text services, sound manager, page file, input manager, video layer,
-    // data files, handheld services: each routine does nothing for a
-    // subsystem that never started.
+    // data files, handheld services. Each routine does nothing for a
+    // subsystem that never started. The video layer has nothing to stop: its
+    // surfaces last until SDL's own shutdown at exit.
+    US_Stop();
+    PM_FreePageFile();
+    IN_Stop();
+    CA_CloseDataFiles();
 }

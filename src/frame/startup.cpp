@@ -1,11 +1,13 @@
 // The start-up sequence.
 //
 // Order: handheld services, data-set detection, SDL (audio, video, joystick)
-// with its shutdown registered for process exit, the video mode and sign-on
-// picture, input, page file, sound manager, data files, text layer, the
-// digitized-sound map, configuration and slot names, latches and tables, the
-// view window, flash palettes, then the sign-on prompt, notice screen and
-// title loop. Steps are added here as their subsystems arrive.
+// with its shutdown registered for process exit, pending events drained, the
+// video mode and sign-on picture, input, page file, sound manager, data
+// files, text layer, the digitized-sound map, configuration and slot names,
+// the sign-on decorations, latches and tables, the view window, flash
+// palettes, then the sign-on prompt, notice screen and title loop. Steps
+// whose subsystems are not part of the program yet are left out until they
+// arrive; the order of the others does not change.
 #include "frame/startup.h"
 
 #include <SDL.h>
@@ -13,7 +15,15 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "data/ca.h"
+#include "data/pm.h"
+#include "frame/config.h"
 #include "frame/quit.h"
+#include "frame/signon.h"
+#include "platform/input.h"
+#include "render/vh.h"
+#include "render/vl.h"
+#include "ui/text.h"
 
 namespace {
 
@@ -30,6 +40,29 @@ void StartSdl() {
 }  // namespace
 
 void GameMain() {
+    DetectDataSet();
     StartSdl();
-    Quit();
+    IN_PumpEvents();
+
+    VL_SetVideoMode();
+    DrawSignOnScreen();
+    VL_PresentScreen();
+
+    IN_Start();
+    PM_LoadPageFile();
+    CA_OpenDataFiles();
+    US_Start();
+
+    LoadSettings();
+
+    DrawSignOnDecorations();
+    VL_PresentScreen();
+
+    CA_LoadGraphicsChunk(1);
+    CA_LoadGraphicsChunk(98);
+    VH_BuildLatches();
+
+    SignOnPrompt();
+    ShowNoticeScreen();
+    TitleLoop();
 }

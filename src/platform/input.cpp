@@ -6,13 +6,15 @@
 // game that ends on a key or button comes through here; menus read
 // ReadMenuControl, the play loop ReadControls.
 //
-// Sections: state; character tables; events; joystick; acknowledge; menus.
+// Sections: state; character tables; events; joystick; acknowledge; menus;
+// play controls; frame timing.
 #include "platform/input.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
+#include "frame/playloop.h"
 #include "frame/quit.h"
 #include "platform/clock.h"
 #include "render/vl.h"
@@ -412,4 +414,81 @@ void ReadMenuControl(MenuControl* info) {
     info->xMove = xMove;
     info->yMove = yMove;
     info->direction = kMenuDirections[3 * (yMove + 1) + (xMove + 1)];
+}
+
+// Play controls --------------------------------------------------------------------------
+
+namespace {
+
+constexpr std::int32_t kWalkPerTic = 35;
+constexpr std::int32_t kRunPerTic = 70;
+constexpr std::int32_t kMovePerTicLimit = 100;
+constexpr std::int32_t kJoystickThreshold = 64;
+
+// Bindings come from the configuration file, so a key code or logical button
+// outside its table simply binds nothing.
+bool BoundKeyDown(std::int32_t code) { return code > 0 && code < kKeyCodeCount && keyDown[code]; }
+
+}  // namespace
+
+void ReadControls() {
+    IN_PumpEvents();
+    CalcFrameTics();
+
+    moveX = 0;
+    moveY = 0;
+    std::copy(std::begin(buttonsDown), std::end(buttonsDown), buttonsPrev);
+    std::fill(std::begin(buttonsDown), std::end(buttonsDown), false);
+
+    for (int i = 0; i < kControlButtons; ++i) {
+        if (BoundKeyDown(keyBindings[i])) buttonsDown[i] = true;
+    }
+    if (useJoystick) {
+        const std::uint32_t buttons = JoystickButtons();
+        for (int j = 0; j < joyButtonCount; ++j) {
+            const std::int32_t bound = joyBindings[j];
+            if ((buttons >> j & 1) != 0 && bound >= 0 && bound < kControlButtons) buttonsDown[bound] = true;
+        }
+    }
+
+    const std::int32_t step = frameTics * (buttonsDown[buttonRun] ? kRunPerTic : kWalkPerTic);
+    if (BoundKeyDown(moveKeys[moveUp])) moveY -= step;
+    if (BoundKeyDown(moveKeys[moveDown])) moveY += step;
+    if (BoundKeyDown(moveKeys[moveLeft])) moveX -= step;
+    if (BoundKeyDown(moveKeys[moveRight])) moveX += step;
+
+    // The joystick's own directions, and buttons 14-17 bound to anything,
+    // move only while the joystick is enabled.
+    if (useJoystick) {
+        std::int32_t dx = 0, dy = 0;
+        JoystickDelta(&dx, &dy);
+        if (dx > kJoystickThreshold || buttonsDown[buttonTurnRight]) {
+            moveX += step;
+        } else if (dx < -kJoystickThreshold || buttonsDown[buttonTurnLeft]) {
+            moveX -= step;
+        }
+        if (dy > kJoystickThreshold || buttonsDown[buttonBackward]) {
+            moveY += step;
+        } else if (dy < -kJoystickThreshold || buttonsDown[buttonForward]) {
+            moveY -= step;
+        }
+    }
+
+    const std::int32_t limit = kMovePerTicLimit * frameTics;
+    moveX = std::clamp(moveX, -limit, limit);
+    moveY = std::clamp(moveY, -limit, limit);
+}
+
+// Frame timing -------------------------------------------------------------------------
+
+std::int32_t lastTickStamp = 0;
+
+void CalcFrameTics() {
+    constexpr std::int64_t kMaxFrameTics = 10;
+    std::int64_t now = GetTimeCount();
+    if (lastTickStamp > now) lastTickStamp = static_cast<std::int32_t>(now);  // the clock went back
+    // At least one tic a frame; the wait spins on the clock without sleeping.
+    while (now - lastTickStamp == 0) now = GetTimeCount();
+    frameTics = static_cast<std::int32_t>(std::min(now - lastTickStamp, kMaxFrameTics));
+    lastTickStamp = static_cast<std::int32_t>(now);
 }

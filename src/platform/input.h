@@ -13,6 +13,7 @@
 //   Acknowledge .......... IN_ArmAck, IN_TestAck, IN_WaitAck, IN_WaitInput,
 //                          IN_NextKey, IN_NextChar
 //   Menus and play ....... ReadMenuControl, ReadControls
+//   Frame timing ......... lastTickStamp, CalcFrameTics (the play loop's)
 //   Test seam ............ IN_UseTestJoystick
 //
 // Keys are SDL 1.2 key codes everywhere. Right Shift, Alt and Ctrl arrive as
@@ -111,6 +112,15 @@ struct MenuControl {
     std::int32_t direction = 8;  // east 0 ... southEast 7, 8 = still
 };
 void ReadMenuControl(MenuControl* info);
+// Builds the control state for one play frame and sets frameTics.
+void ReadControls();
+
+// Frame timing --------------------------------------------------------------------------
+// The play loop's frame timing, which ReadControls runs first thing. It is
+// kept here until the play loop itself is part of the program.
+extern std::int32_t lastTickStamp;  // tic clock at the end of the last frame's timing
+// frameTics = tics since lastTickStamp, at least 1 (waits for it) and at most 10.
+void CalcFrameTics();
 
 // Test seam: a joystick whose button mask and axes come from the given reader
 // (called on every read); an empty reader removes it again.

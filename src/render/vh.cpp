@@ -65,6 +65,18 @@ PictureView LoadedPicture(int chunk) {
     return {data, size.width, size.height};
 }
 
+// Where a picture goes is the program's choice, but how big it is comes from
+// the file: one too big for its place is the file's fault, not a drawing
+// error.
+void RequirePictureFits(int chunk, int width, int height, int scx, int scy) {
+    const std::int64_t s = scaleFactor;
+    if (scx < 0 || scy < 0 || scx + width * s > std::int64_t{screenWidth} ||
+        scy + height * s > std::int64_t{screenHeight}) {
+        Quit("%s: picture %i (%ix%i) does not fit the screen at %i,%i", GraphicsFileName(), chunk,
+             width, height, scx, scy);
+    }
+}
+
 SDL_Surface* NewLatchSurface(int width, int height) {
     SDL_Surface* surface = SDL_CreateRGBSurface(SDL_HWSURFACE, width, height, 8, 0, 0, 0, 0);
     if (surface != nullptr) SDL_SetColors(surface, gamePalette, 0, 256);
@@ -113,24 +125,24 @@ void VH_BuildLatches() {
 // Pictures ------------------------------------------------------------------------------
 
 void VH_DrawPicture(int x, int y, int chunk) {
-    const PictureView picture = LoadedPicture(chunk);
     const int s = static_cast<int>(scaleFactor);
-    VL_MemToScreenScaledCoord(picture.data, picture.width, picture.height, (x & ~7) * s, y * s);
+    VH_DrawPictureAt((x & ~7) * s, y * s, chunk);
 }
 
 void VH_DrawPictureAt(int scx, int scy, int chunk) {
     const PictureView picture = LoadedPicture(chunk);
+    RequirePictureFits(chunk, picture.width, picture.height, scx, scy);
     VL_MemToScreenScaledCoord(picture.data, picture.width, picture.height, scx, scy);
 }
 
 void VH_DrawLatchedPicture(int latchX, int y, int chunk) {
-    SDL_Surface* latch = LatchOf(chunk);
     const int s = static_cast<int>(scaleFactor);
-    VL_LatchToScreenScaledCoord(latch, 0, 0, latch->w, latch->h, latchX * 8 * s, y * s);
+    VH_DrawLatchedPictureAt(latchX * s, y * s, chunk);
 }
 
 void VH_DrawLatchedPictureAt(int latchX, int scy, int chunk) {
     SDL_Surface* latch = LatchOf(chunk);
+    RequirePictureFits(chunk, latch->w, latch->h, latchX * 8, scy);
     VL_LatchToScreenScaledCoord(latch, 0, 0, latch->w, latch->h, latchX * 8, scy);
 }
 

@@ -21,6 +21,7 @@
 #include "render/vh.h"
 #include "render/vl.h"
 #include "ui/menu.h"
+#include "ui/random.h"
 
 // State ------------------------------------------------------------------------------
 
@@ -31,9 +32,10 @@ std::int32_t fontNumber = 0;
 std::uint8_t fontColor = 0, backColor = 15;
 std::uint8_t cursorShown = 0;
 
-void US_Start() {}
+// The text layer's own state needs no starting; its random numbers do.
+void US_Start() { US_StartRandom(); }
 
-void US_Stop() {}
+void US_Stop() { US_StopRandom(); }
 
 void US_SetColors(int foreground, int background) {
     fontColor = static_cast<std::uint8_t>(foreground);

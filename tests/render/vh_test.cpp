@@ -133,6 +133,19 @@ TEST(Pictures, PictureShorterThanItsSizeEndsTheProgram) {
         ::testing::ExitedWithCode(1), "^vgagraph.bk6: picture 30 holds 255 bytes; 16x16 needs 256\n");
 }
 
+TEST(Pictures, PictureTooBigForItsPlaceEndsTheProgram) {
+    EXPECT_EXIT(
+        {
+            SendOutputToDeathTest();
+            OpenTestScreen(320, 200);
+            ResetGraphics();
+            InstallPlainPicture(99, 320, 120, 7);  // the lower title part, 20 lines too tall
+            VH_DrawPicture(0, 100, 99);
+        },
+        ::testing::ExitedWithCode(1),
+        "^vgagraph.bk6: picture 99 \\(320x120\\) does not fit the screen at 0,100\n");
+}
+
 // Pictures, bars and lines ------------------------------------------------------------------
 
 TEST(Pictures, DrawPictureRoundsXDownToEightButDrawPictureAtDoesNot) {

@@ -1,0 +1,37 @@
+// The screens of start-up: the sign-on picture with its decorations and
+// prompt, the notice screen, and the title loop.
+//
+// Contents
+//   Sign-on ....... kSignOnWidth, kSignOnHeight, PaintSignOnPicture,
+//                   DrawSignOnScreen, DrawSignOnDecorations, SignOnPrompt
+//   Notice ........ DrawNoticeScreen, ShowNoticeScreen
+//   Title loop .... DrawTitleScreen, TitleLoop
+#pragma once
+
+#include <cstdint>
+
+// Sign-on --------------------------------------------------------------------------
+constexpr int kSignOnWidth = 320;
+constexpr int kSignOnHeight = 200;
+
+// Paints the sign-on picture, row by row, into 320 x 200 palette indices.
+void PaintSignOnPicture(std::uint8_t* pixels);
+// Paints it, turns it into the planar layout and draws it at (0, 0).
+void DrawSignOnScreen();
+// The gauge bars and the hardware indicators over the picture.
+void DrawSignOnDecorations();
+// "Press a key", a wait for a key or button, then "Working...".
+void SignOnPrompt();
+
+// Notice ---------------------------------------------------------------------------
+// Draws the notice (font 1 is loaded for it); ShowNoticeScreen fades it in
+// and waits for a key or button.
+void DrawNoticeScreen();
+void ShowNoticeScreen();
+
+// Title loop -----------------------------------------------------------------------
+// Draws the first title screen (pictures 100 and 99, on a cleared screen when
+// its height is not a multiple of 200) or the second (picture 101).
+void DrawTitleScreen(bool second);
+// Shows the title screens in turn until a key or button is pressed.
+[[noreturn]] void TitleLoop();
