@@ -18,10 +18,12 @@
 #include "data/ca.h"
 #include "data/pm.h"
 #include "frame/config.h"
+#include "frame/playloop.h"
 #include "frame/quit.h"
 #include "frame/signon.h"
 #include "platform/input.h"
 #include "render/vh.h"
+#include "render/view.h"
 #include "render/vl.h"
 #include "ui/text.h"
 
@@ -61,6 +63,11 @@ void GameMain() {
     CA_LoadGraphicsChunk(1);
     CA_LoadGraphicsChunk(98);
     VH_BuildLatches();
+    BuildTrigTables();
+    InitWallPageTables();
+
+    NewViewSize(viewSize);
+    InitFlashPalettes();
 
     SignOnPrompt();
     ShowNoticeScreen();
