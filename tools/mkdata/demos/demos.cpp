@@ -8,7 +8,8 @@
 // walls, doors and blocking statics) and records what it pressed; a move
 // that would not arrive where the script says, because a wall, a closed
 // door or a table is in the way, is a fault in the route and ends the build.
-// Enemies are not simulated: the routes keep to where they stand aside.
+// Enemies are not simulated beyond where they spawn, standing in the way as
+// the game's collision treats them; the routes keep clear of them.
 //
 // Script: F<n> walk n tiles ahead, G<n> run n tiles ahead, R and L turn a
 // quarter right or left, T turn about, U press use once (a door then needs
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "mkdata/demos/demos.h"
 #include "mkdata/maps/codes.h"
 #include "mkdata/maps/maps.h"
 
@@ -33,6 +35,7 @@ namespace c = codes;
 constexpr int kFrameTics = 4;
 constexpr std::int32_t kBox = 0x5800;          // the player's half-size
 constexpr std::int32_t kLargestMove = 0xAFFF;
+constexpr std::int32_t kActorDistance = 0x10000;  // a shootable actor this close blocks the player
 constexpr int kWalkPerTic = 35, kRunPerTic = 70;  // keyboard walking and running
 constexpr int kTurnPerTic = 50;                   // 50 x 4 / 20 = 10 degrees a frame
 constexpr int kDoorOpenTics = 64;
@@ -65,6 +68,9 @@ public:
         for (int y = 0; y < c::kMapSize; ++y) {
             for (int x = 0; x < c::kMapSize; ++x) {
                 c::ObjectEffect e = c::DecodeObject(level.planes[1][y * c::kMapSize + x], 3);
+                using T = c::ObjectEffect::Type;
+                if (e.type == T::Standing || e.type == T::Patrolling || e.type == T::Boss)
+                    actors_.push_back({x * 65536 + 32768, y * 65536 + 32768});
                 if (e.type == c::ObjectEffect::Type::Start) {
                     posX_ = x * 65536 + 32768;
                     posY_ = y * 65536 + 32768;
@@ -105,6 +111,7 @@ public:
         }
         return frames_;
     }
+    const std::vector<DemoPose>& Poses() const { return poses_; }
 
 private:
     [[noreturn]] void Fail(const std::string& what) const {
@@ -160,6 +167,9 @@ private:
         for (int ty = (y - kBox) >> 16; ty <= (y + kBox) >> 16; ++ty)
             for (int tx = (x - kBox) >> 16; tx <= (x + kBox) >> 16; ++tx)
                 if (Blocked(tx, ty)) return false;
+        // A shootable actor within a tile on both axes stops the player.
+        for (const Actor& a : actors_)
+            if (std::abs(a.x - x) <= kActorDistance && std::abs(a.y - y) <= kActorDistance) return false;
         return true;
     }
 
@@ -190,6 +200,7 @@ private:
         if (moveY < 0) MovePlayer(angle_, -moveY * 150);
         if (moveY > 0) MovePlayer(angle_ + 180, moveY * 100);
         tics_ += kFrameTics;
+        poses_.push_back({posX_, posY_, angle_});
     }
 
     void Turn(int degrees) {
@@ -258,6 +269,10 @@ private:
     struct OpenDoor {
         int x, y, openedAt;
     };
+    struct Actor {
+        std::int32_t x, y;
+    };
+    std::vector<Actor> actors_;
     struct Slide {
         int x, y, dx, dy, travel, startedAt;
     };
@@ -270,6 +285,7 @@ private:
     int angle_ = 0, turnRemainder_ = 0, tics_ = 0;
     std::vector<OpenDoor> doors_;
     std::vector<Frame> frames_;
+    std::vector<DemoPose> poses_;
 };
 
 struct DemoRoute {
@@ -284,13 +300,13 @@ constexpr DemoRoute kRoutes[4] = {
     {0, "W10 F3 L F5 R F4 L F1 T F6 L U W18 F2 L F13 T F26 W10 R U W18 F3 W10 T F3 L F13 W10"},
     // The barracks: across the drill yard, through the mess hall to the
     // loose stone, into the sergeants' hoard and back.
-    {1, "W10 L F2 R F8 R F2 L U W18 F2 L F1 R F6 L F4 R U W70 F2 L F2 R F2 W10 T F2 L F2 R F2 W10"},
-    // The great hall: up the middle past the banquet, into the chapel for
-    // the book and the gold key, and back into the hall.
-    {3, "W10 F3 U W18 F4 W8 F11 R F13 U W18 F2 R F4 L F4 W10 T F4 R F4 L U W18 F2 F12 L F8 W20"},
-    // The moonlit court: from the gatehouse out under the stars, round the
-    // well and into the lord's hall.
-    {5, "W10 F4 U W18 F3 W6 L F6 R F6 R F12 L F8 L F12 R F5 R F6 L F1 U W18 F3 W20"},
+    {1, "W10 L F2 R F8 R F2 L U W18 F2 R F2 L F5 L F7 R F1 U W70 F2 L F2 R F2 W10 T F2 L F2 R F2 W10"},
+    // The great hall: in past the guards' walk along the south wall, up the
+    // east side of the banquet and into the chapel for the book.
+    {3, "W20 F3 U W18 F2 L F7 W10 T F12 L F13 R F8 U W18 F2 R F4 W10 L F2 W40"},
+    // The moonlit court: out of the gatehouse under the stars, round the
+    // west side of the well, a look about, and into the lord's hall.
+    {5, "W10 F4 U W18 F2 W12 L F6 R F13 R F12 T T L F8 L F6 R U W18 F3 W40"},
 };
 
 std::vector<std::uint8_t> Record(int floor, const std::vector<Frame>& frames) {
@@ -307,6 +323,14 @@ std::vector<std::uint8_t> Record(int floor, const std::vector<Frame>& frames) {
 }
 
 }  // namespace
+
+std::vector<DemoPose> DemoPoses(const bk::MapSet& maps, int demo) {
+    const std::optional<bk::MapLevel>& level = maps[kRoutes[demo].floor];
+    if (!level) throw std::runtime_error("demo floor missing");
+    Walker walker(*level, level->name.c_str());
+    walker.Play(kRoutes[demo].script);
+    return walker.Poses();
+}
 
 std::array<std::vector<std::uint8_t>, 4> BuildDemos(const bk::MapSet& maps) {
     std::array<std::vector<std::uint8_t>, 4> demos;
