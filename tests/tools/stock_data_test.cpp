@@ -6,6 +6,8 @@
 // and two builds must give the same bytes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -19,12 +21,6 @@
 #include "mkdata/maps/maps.h"
 #include "support/program.h"
 #include "world/world.h"
-
-#if __has_include("mkdata/art/art.h")
-constexpr bool kHasArt = true;
-#else
-constexpr bool kHasArt = false;  // until the art is in, mkdata writes blank pages and no pictures
-#endif
 
 namespace {
 
@@ -131,7 +127,6 @@ TEST_F(StockDataSet, GraphicsHoldEveryChunk) {
     EXPECT_EQ(Chunk(kTileChunk).size(), static_cast<std::size_t>(kTileChunkSize));
     EXPECT_FALSE(Chunk(148).empty());
     EXPECT_FALSE(Chunk(149).empty());
-    if (!kHasArt) GTEST_SKIP() << "no art yet";
     EXPECT_FALSE(Chunk(1).empty());
     EXPECT_FALSE(Chunk(2).empty());
     for (int picture = kFirstPicture; picture <= kLastPicture; ++picture) {
@@ -149,8 +144,8 @@ TEST_F(StockDataSet, GraphicsHoldEveryChunk) {
     }
 }
 
-// The mark-up the article viewer lays out: a page first, words of at most
-// 79 characters, pictures that exist and stay on the page, and ^E within
+// The mark-up the article viewer lays out: a page first, commands that
+// do not stick to a word, words of at most 79 characters, pictures that exist and stay on the page, and ^E within
 // 30000 characters. Between them the articles use every command.
 TEST_F(StockDataSet, ArticlesAreWellFormed) {
     std::set<char> used;
@@ -168,16 +163,17 @@ TEST_F(StockDataSet, ArticlesAreWellFormed) {
             if (text[i] == '^' && i + 1 < text.size()) {
                 char command = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
                 used.insert(command);
+                // Straight after a word the caret would be printed as part of it.
+                EXPECT_TRUE(i == 0 || static_cast<unsigned char>(text[i - 1]) <= 32)
+                    << "chunk " << chunk << " prints \"" << text.substr(i > 10 ? i - 10 : 0, 16) << "\"";
                 if (command == 'G' || command == 'T') {
                     int y = 0, x = 0, picture = 0;
                     ASSERT_GE(std::sscanf(text.c_str() + i + 2, "%d %d %d", &y, &x, &picture), 3) << chunk;
                     EXPECT_GE(picture, kFirstPicture) << chunk;
                     EXPECT_LE(picture, kLastPicture) << chunk;
-                    if (kHasArt) {
-                        PictureSize size = PictureSizeOf(picture);
-                        EXPECT_LE((x & ~7) + size.width, 320) << "chunk " << chunk << " picture " << picture;
-                        EXPECT_LE(y + size.height, 176) << "chunk " << chunk << " picture " << picture;
-                    }
+                    PictureSize size = PictureSizeOf(picture);
+                    EXPECT_LE((x & ~7) + size.width, 320) << "chunk " << chunk << " picture " << picture;
+                    EXPECT_LE(y + size.height, 176) << "chunk " << chunk << " picture " << picture;
                 }
             }
             word = static_cast<unsigned char>(text[i]) > 32 ? word + 1 : 0;
@@ -186,6 +182,105 @@ TEST_F(StockDataSet, ArticlesAreWellFormed) {
         used.insert('E');
     }
     for (char command : {'P', 'E', ';', '>', 'B', 'C', 'G', 'L', 'T'}) EXPECT_TRUE(used.count(command)) << command;
+}
+
+// Every page's text fits on its page: laid out as the viewer does (15 rows
+// from y = 16, edges 16 and 304 moved aside by the pictures, words measured
+// in font 0, 7 pixels after a word), no word is left over when the rows run
+// out before the next ^P or ^E — the viewer would drop it without a sign.
+TEST_F(StockDataSet, ArticlePagesHoldAllTheirText) {
+    const std::string font = Chunk(1);
+    ASSERT_GE(font.size(), 770u);
+    auto measure = [&](const std::string& word) {
+        int width = 0;
+        for (unsigned char c : word) width += static_cast<unsigned char>(font[514 + c]);
+        return width;
+    };
+    auto numbers = [](const std::string& text, std::size_t at, int count) {
+        std::vector<int> values;
+        while (static_cast<int>(values.size()) < count && at < text.size()) {
+            while (at < text.size() && !std::isdigit(static_cast<unsigned char>(text[at]))) ++at;
+            int value = 0;
+            while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])))
+                value = value * 10 + (text[at++] - '0');
+            values.push_back(value);
+        }
+        return values;
+    };
+    // A command's line is skipped with its newline.
+    auto pastLine = [](const std::string& text, std::size_t at) {
+        std::size_t end = text.find('\n', at);
+        return end == std::string::npos ? text.size() : end + 1;
+    };
+    for (int chunk : {150, 155, 156, 157, 158, 159, 160}) {
+        const std::string text = Chunk(chunk);
+        std::size_t at = text.find("^P");
+        ASSERT_NE(at, std::string::npos) << chunk;
+        for (int page = 1; at < text.size() && std::toupper(static_cast<unsigned char>(text[at + 1])) == 'P'; ++page) {
+            at = pastLine(text, at);
+            int left[15], right[15];
+            std::fill(std::begin(left), std::end(left), 16);
+            std::fill(std::begin(right), std::end(right), 304);
+            int row = 0, pen = 16;
+            bool full = false;
+            auto newRow = [&] {
+                if (++row == 15) full = true;
+                else pen = left[row];
+            };
+            while (!full && at < text.size()) {
+                const unsigned char c = static_cast<unsigned char>(text[at]);
+                if (c == '^') {
+                    const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(text[at + 1])));
+                    if (command == 'P' || command == 'E') break;
+                    if (command == '>') { pen = 160; at += 2; continue; }
+                    if (command == 'C') { at += 4; continue; }
+                    if (command == 'L') {
+                        std::vector<int> v = numbers(text, at + 2, 2);
+                        row = (v[0] - 16) / 10;
+                        pen = v[1];
+                    }
+                    if (command == 'G') {
+                        std::vector<int> v = numbers(text, at + 2, 3);
+                        PictureSize size = PictureSizeOf(v[2]);
+                        const int y = v[0], x = v[1];
+                        const bool onLeft = x + size.width / 2 <= 160;
+                        for (int r = std::max(0, (y - 16) / 10); r <= std::min(14, (y + size.height - 16) / 10); ++r)
+                            (onLeft ? left[r] : right[r]) = onLeft ? x + size.width + 8 : x - 8;
+                        pen = std::max(pen, left[row]);
+                    }
+                    at = pastLine(text, at);
+                    continue;
+                }
+                if (c == '\t') { pen = (pen + 8) & ~7; ++at; continue; }
+                if (c == '\n') { newRow(); ++at; continue; }
+                if (c <= 32) { ++at; continue; }
+                std::size_t end = at;
+                while (end < text.size() && static_cast<unsigned char>(text[end]) > 32) ++end;
+                const std::string word = text.substr(at, end - at);
+                const int width = measure(word);
+                while (!full && pen + width > right[row]) newRow();
+                ASSERT_FALSE(full) << "chunk " << chunk << " page " << page << " loses its text from \""
+                                   << text.substr(at, 40) << "\"";
+                pen += width;
+                for (at = end; at < text.size() && text[at] == ' '; ++at) pen += 7;
+            }
+            // Rows used up: until the next page only commands may be left.
+            while (full && at < text.size()) {
+                const unsigned char c = static_cast<unsigned char>(text[at]);
+                if (c != '^') {
+                    EXPECT_LE(c, 32) << "chunk " << chunk << " page " << page << " loses \"" << text.substr(at, 40) << "\"";
+                    if (c > 32) break;
+                    ++at;
+                    continue;
+                }
+                const char command = static_cast<char>(std::toupper(static_cast<unsigned char>(text[at + 1])));
+                if (command == 'P' || command == 'E') break;
+                at = command == 'C' ? at + 4 : command == '>' ? at + 2 : pastLine(text, at);
+            }
+            at = std::min(text.find("^P", at), text.find("^E", at));
+            if (at == std::string::npos) break;
+        }
+    }
 }
 
 // Demos 0..3 as the game replays them: a length field of 4 + 3n equal to

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <string>
 
+#include "mkdata/art/art.h"
 #include "mkdata/audio/audio.h"
 #include "mkdata/levelcheck.h"
 #include "mkdata/maps/maps.h"
@@ -25,13 +26,6 @@
 #include "writers/graphics.h"
 #include "writers/mapfile.h"
 #include "writers/pagefile.h"
-
-#if __has_include("mkdata/art/art.h")
-#include "mkdata/art/art.h"
-#define MKDATA_HAS_ART 1
-#else
-#define MKDATA_HAS_ART 0
-#endif
 
 namespace {
 
@@ -69,18 +63,12 @@ int Build(const std::string& directory, const std::string& extension, const std:
 
     bk::PageFileContent pages;
     bk::GraphicsContent graphics;
-#if MKDATA_HAS_ART
     stock::ArtSet art = stock::BuildArt();
     pages.walls = art.wallPages;
     pages.sprites = art.sprites;
     graphics.pictures = art.pictures;
     graphics.fonts = art.fonts;
     graphics.tiles = art.tiles;
-#else
-    // Until the art is in: blank walls and sprites, and no pictures.
-    pages.walls.resize(158);
-    pages.sprites.resize(501);
-#endif
     pages.sounds = audio.digitized;
     bk::WritePageFile(directory, extension, pages);
 
@@ -106,12 +94,8 @@ int Build(const std::string& directory, const std::string& extension, const std:
     }
 
     if (!pngDirectory.empty()) {
-#if MKDATA_HAS_ART
         std::filesystem::create_directories(pngDirectory);
         stock::WriteArtPreviews(art, pngDirectory);
-#else
-        std::fprintf(stderr, "mkdata: no art to preview yet\n");
-#endif
     }
     return 0;
 }
