@@ -6,9 +6,3 @@ bool startGameRequested = false;
 bool restoredFromSave = false;
 bool gameInProgress = false;
 bool demoPlayback = false;
-
-void PlaySoundAt(int sound, std::int32_t x, std::int32_t y) {
-    static_cast<void>(sound);
-    static_cast<void>(x);
-    static_cast<void>(y);
-}

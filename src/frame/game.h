@@ -16,4 +16,5 @@ extern bool gameInProgress;      // from the end of level set-up until the play 
 extern bool demoPlayback;        // a recorded demo drives the controls
 
 // Plays effect `sound` panned for the world point (x, y), 16.16 tile units.
+// It lives with the other positioned-sound routines in frame/gamesound.
 void PlaySoundAt(int sound, std::int32_t x, std::int32_t y);

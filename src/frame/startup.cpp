@@ -23,6 +23,8 @@
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/vl.h"
+#include "sound/sd.h"
+#include "ui/menu.h"
 #include "ui/text.h"
 
 namespace {
@@ -35,6 +37,18 @@ void StartSdl() {
         std::exit(1);
     }
     std::atexit(SDL_Quit);
+}
+
+// The digitized renditions of the effects: each row maps an effect to its
+// sound, gives the sound its reserved channel and converts it for the mixer.
+// A sound the page file lacks leaves its effect to the FM chip.
+void MapDigitizedSounds() {
+    for (const DigiMapRow& row : digiMapTable) {
+        if (row.effect == kSoundEffects) break;
+        digiMap[row.effect] = row.index;
+        digiChannel[row.index] = row.channel;
+        if (!SD_PrepageSound(row.index)) digiMap[row.effect] = kNoDigitized;
+    }
 }
 
 }  // namespace
@@ -50,8 +64,10 @@ void GameMain() {
 
     IN_Start();
     PM_LoadPageFile();
+    SD_Initialize();
     CA_OpenDataFiles();
     US_Start();
+    MapDigitizedSounds();
 
     LoadSettings();
 
@@ -64,5 +80,6 @@ void GameMain() {
 
     SignOnPrompt();
     ShowNoticeScreen();
+    StartMenuMusic(7);
     TitleLoop();
 }
