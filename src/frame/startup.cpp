@@ -39,18 +39,6 @@ void StartSdl() {
     std::atexit(SDL_Quit);
 }
 
-// The digitized renditions of the effects: each row maps an effect to its
-// sound, gives the sound its reserved channel and converts it for the mixer.
-// A sound the page file lacks leaves its effect to the FM chip.
-void MapDigitizedSounds() {
-    for (const DigiMapRow& row : digiMapTable) {
-        if (row.effect == kSoundEffects) break;
-        digiMap[row.effect] = row.index;
-        digiChannel[row.index] = row.channel;
-        if (!SD_PrepageSound(row.index)) digiMap[row.effect] = kNoDigitized;
-    }
-}
-
 }  // namespace
 
 void GameMain() {
@@ -67,7 +55,7 @@ void GameMain() {
     SD_Initialize();
     CA_OpenDataFiles();
     US_Start();
-    MapDigitizedSounds();
+    SD_MapDigitizedSounds();
 
     LoadSettings();
 

@@ -189,7 +189,11 @@ void SD_Initialize() {
         effectTickDivider = kEffectTickDivider;
     }
 
-    if (FM_Create(1, kFMChipClock, outputRate) != 0) {
+    // The chip outlives SD_Terminate; a restarted manager resets the one it
+    // made rather than report that it cannot make a second.
+    if (fmChipCount > 0) {
+        FM_Reset(0);
+    } else if (FM_Create(1, kFMChipClock, outputRate) != 0) {
         std::printf("Unable to create virtual OPL!!");
         std::fflush(stdout);
     }
@@ -325,6 +329,15 @@ bool SD_PrepageSound(int index) {
     // The loader frees the stream (freesrc 1) and keeps a converted copy.
     SoundChunks[index] = Mix_LoadWAV_RW(SDL_RWFromMem(wav, static_cast<int>(bytes)), 1);
     return true;
+}
+
+void SD_MapDigitizedSounds() {
+    for (const DigiMapRow& row : digiMapTable) {
+        if (row.effect == kSoundEffects) break;
+        digiMap[row.effect] = row.index;
+        digiChannel[row.index] = row.channel;
+        if (!SD_PrepageSound(row.index)) digiMap[row.effect] = kNone;
+    }
 }
 
 // Effects -------------------------------------------------------------------------------------------

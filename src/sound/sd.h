@@ -23,7 +23,8 @@
 //                            digiPlaying, fmEffectRequest, fmEffectLength,
 //                            fmEffectBlock, zeroInstrument
 //   Lock ................... SoundLock
-//   Start-up and shutdown .. SD_Initialize, SD_PrepageSound, SD_Terminate
+//   Start-up and shutdown .. SD_Initialize, SD_PrepageSound,
+//                            SD_MapDigitizedSounds, SD_Terminate
 //   Effects ................ SD_PlaySound, SD_SetNextPosition,
 //                            SD_PlayDigitized, SD_SetPosition,
 //                            SD_EffectPlaying, SD_WaitForEffect,
@@ -122,6 +123,10 @@ void SD_Initialize();
 // effects is converted for the first). False, converting nothing, when the
 // page file has no such sound.
 bool SD_PrepageSound(int index);
+// Applies digiMapTable (start-up, once the data files are open): each row
+// maps an effect to its sound, gives the sound its reserved channel and
+// converts it. A sound the page file lacks leaves its effect to the FM chip.
+void SD_MapDigitizedSounds();
 // Stops music and effects and frees the digitized sounds and DigiList. The
 // mixer and the chip stay open.
 void SD_Terminate();
