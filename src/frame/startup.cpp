@@ -22,6 +22,7 @@
 #include "frame/signon.h"
 #include "platform/input.h"
 #include "render/vh.h"
+#include "render/view.h"
 #include "render/vl.h"
 #include "sound/sd.h"
 #include "ui/menu.h"
@@ -65,6 +66,10 @@ void GameMain() {
     CA_LoadGraphicsChunk(1);
     CA_LoadGraphicsChunk(98);
     VH_BuildLatches();
+    BuildTrigTables();
+    InitWallPageTables();
+
+    NewViewSize(viewSize);
 
     SignOnPrompt();
     ShowNoticeScreen();

@@ -1,0 +1,97 @@
+// Distance shading.
+//
+// Owns the shade definitions, the 32 colour maps and the distance in use.
+// BuildShadeTables runs once per level start (the play loop); ShadeForHeight
+// is called by every drawing routine of the view for each post, sprite or
+// plane row.
+#include "render/shade.h"
+
+#include "frame/quit.h"
+#include "render/palette.h"
+#include "render/view.h"
+#include "world/world.h"
+
+const ShadeDef shadeDefs[kShadeDefs] = {
+    // fog r, g, b   distance
+    {0,  0,  0,   kNoShading},
+    {0,  0,  0,   0},
+    {0,  0,  0,   5},
+    {40, 40, 40,  0},
+    {60, 60, 60,  5},
+};
+
+std::uint8_t shadeTables[kShadeSteps][256];
+std::int32_t shadeDistance = 0;
+
+int GetShadeDefID() {
+    // The code comes from the map's corner tile: a map may hold anything there.
+    if (levelShadeCode >= kShadeDefs) {
+        Quit("GetShadeDefID: Illegal shade definition %u (the level's shade code)",
+             static_cast<unsigned>(levelShadeCode));
+    }
+    return levelShadeCode;
+}
+
+namespace {
+
+// The first palette entry strictly nearest to (r, g, b); ties go to the
+// lower index.
+std::uint8_t NearestPaletteColour(int r, int g, int b) {
+    double best = 200000.0;
+    int bestIndex = 0;
+    for (int i = 0; i < 256; ++i) {
+        const double dr = static_cast<double>(r) - gamePaletteColors[i].red;
+        const double dg = static_cast<double>(g) - gamePaletteColors[i].green;
+        const double db = static_cast<double>(b) - gamePaletteColors[i].blue;
+        const double distance = dr * dr + dg * dg + db * db;
+        if (distance < best) {
+            best = distance;
+            bestIndex = i;
+        }
+    }
+    return static_cast<std::uint8_t>(bestIndex);
+}
+
+// A channel of the moving colour as the palette search takes it: truncated,
+// then kept to 8 bits.
+int Channel(double value) { return static_cast<int>(value) & 0xFF; }
+
+}  // namespace
+
+void BuildShadeTables() {
+    const ShadeDef& def = shadeDefs[GetShadeDefID()];
+    if (def.distance == kNoShading) {
+        for (auto& table : shadeTables) {
+            for (int c = 0; c < 256; ++c) table[c] = static_cast<std::uint8_t>(c);
+        }
+        return;
+    }
+
+    shadeDistance = def.distance;
+    const double fog[3] = {static_cast<double>(def.fogRed), static_cast<double>(def.fogGreen),
+                           static_cast<double>(def.fogBlue)};
+    // Table t moves each colour t/40 of the way to the fog, so even the
+    // farthest table keeps a trace of the colour itself.
+    for (int colour = 0; colour < 256; ++colour) {
+        double q[3] = {static_cast<double>(gamePaletteColors[colour].red),
+                       static_cast<double>(gamePaletteColors[colour].green),
+                       static_cast<double>(gamePaletteColors[colour].blue)};
+        double step[3];
+        for (int ch = 0; ch < 3; ++ch) step[ch] = (fog[ch] - q[ch]) * 0.025;
+        for (int t = 0; t < kShadeSteps; ++t) {
+            shadeTables[t][colour] = NearestPaletteColour(Channel(q[0]), Channel(q[1]), Channel(q[2]));
+            for (int ch = 0; ch < 3; ++ch) q[ch] += step[ch];
+        }
+    }
+}
+
+int ShadeForHeight(std::int32_t height) {
+    // A wider view or a larger distance byte stretches the scale, so the fog
+    // starts farther away. With a 320-wide view and distance 0, c is the
+    // half-height in pixels.
+    const std::int32_t d = shadeDistance + ((viewWidth * 3) >> 8) + 1;
+    const std::int32_t c = (height >> 1) / d;
+    if (c > kShadeSteps) return 0;
+    if (c <= 0) return kShadeSteps - 1;
+    return kShadeSteps - c;
+}
