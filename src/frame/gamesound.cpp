@@ -14,6 +14,8 @@
 
 #include "data/ca.h"
 #include "frame/quit.h"
+#include "render/raycast.h"
+#include "render/view.h"
 #include "sound/sd.h"
 #include "world/world.h"
 
@@ -63,26 +65,11 @@ std::int32_t panRight = 0;
 
 namespace {
 
-// The rounded 16.16 product.
-constexpr std::int64_t FixedProduct(std::int32_t a, std::int32_t b) {
-    return (static_cast<std::int64_t>(a) * b + 0x8000) >> 16;
-}
-
 // Differences of positions wrap as 32-bit values would; worked out in
 // unsigned arithmetic so that no signed overflow can occur.
 constexpr std::int32_t WrapSub(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
 }
-
-// The view point sounds are heard from. Until the 3D view places its eye,
-// the listener stands at the map's corner looking east.
-struct Listener {
-    std::int32_t x = 0;
-    std::int32_t y = 0;
-    std::int32_t sin = 0;
-    std::int32_t cos = 65536;
-};
-Listener listener;
 
 }  // namespace
 
@@ -92,8 +79,8 @@ void ComputeStereoPanFrom(std::int32_t x, std::int32_t y, std::int32_t eyeX, std
     const std::int32_t dy = WrapSub(y, eyeY);
     // Whole tiles along the view (either way: behind sounds like in front)
     // and across it.
-    const std::int64_t along = (FixedProduct(dx, eyeCos) - FixedProduct(dy, eyeSin)) >> 16;
-    const std::int64_t across = (FixedProduct(dx, eyeSin) + FixedProduct(dy, eyeCos)) >> 16;
+    const std::int64_t along = (std::int64_t{FixedMul(dx, eyeCos)} - FixedMul(dy, eyeSin)) >> 16;
+    const std::int64_t across = (std::int64_t{FixedMul(dx, eyeSin)} + FixedMul(dy, eyeCos)) >> 16;
     const auto depth = static_cast<int>(std::min<std::int64_t>(along < 0 ? -along : along, kPanDepths - 1));
     const auto lateral = static_cast<int>(std::clamp<std::int64_t>(across, -15, 14));
     panLeft = panLeftTable[depth][lateral + 15];
@@ -101,7 +88,7 @@ void ComputeStereoPanFrom(std::int32_t x, std::int32_t y, std::int32_t eyeX, std
 }
 
 void ComputeStereoPan(std::int32_t x, std::int32_t y) {
-    ComputeStereoPanFrom(x, y, listener.x, listener.y, listener.sin, listener.cos);
+    ComputeStereoPanFrom(x, y, ::eyeX, ::eyeY, ::eyeSin, ::eyeCos);
 }
 
 // Positioned sounds ---------------------------------------------------------------------------------

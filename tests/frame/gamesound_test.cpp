@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "data/ca.h"
+#include "render/raycast.h"
 #include "sound/sd.h"
 #include "sound/sound_fixture.h"
 #include "world/world.h"
@@ -76,35 +77,34 @@ TEST_F(SoundTest, PositionedDigitizedSoundsRememberTheirChannel) {
 
 TEST_F(SoundTest, PositionedSoundsArePannedAndRepannedInTheMix) {
     SetModes(0, 2, 0);
-    // The listener looks east from the map's corner.
+    // A door 5 tiles north of a view point at the map's corner.
     struct Case {
-        std::int32_t startY, nowY;  // where the sound is when it starts, and when re-panned
-        double rightShare;        // of the left side's level
+        std::int32_t startCos, nowCos;  // the view east (+1) or west (-1) when the door starts, and now
+        double rightShare;              // of the left side's level
     };
     const Case cases[] = {
-        {-5 * kTile, -5 * kTile, 143.0 / 239.0},  // left of the view: left 1, right 7
-        {-5 * kTile, 5 * kTile, 207.0 / 143.0},   // moved to the right before it played
+        {kTile, kTile, 143.0 / 239.0},   // looking east the door is on the left: left 1, right 7
+        {kTile, -kTile, 207.0 / 143.0},  // turned round before it played: right 3, left 7
     };
     MixRecorder recorder;
-    RunMixer();
     for (const Case& c : cases) {
         SDL_PauseAudio(1);
-        PlaySoundAt(kDoorOpens, 0, c.startY);
+        eyeX = eyeY = eyeSin = 0;
+        eyeCos = c.startCos;
+        PlaySoundAt(kDoorOpens, 0, -5 * kTile);
         const int channel = 2;
         ASSERT_EQ(channelSoundPositions[channel].valid, 1);
-        {
-            SoundLock lock;
-            channelSoundPositions[channel].y = c.nowY;
-        }
+        eyeCos = c.nowCos;
         UpdateSoundPositions();
         recorder.Start();
         RunMixer();
         ASSERT_TRUE(WaitUntil([channel] { return Mix_Playing(channel) == 0; }));
         const std::vector<std::int16_t> samples = recorder.Samples();
         recorder.Stop();
-        EXPECT_NEAR(SideEnergy(samples, 1) / SideEnergy(samples, 0), c.rightShare, 0.03) << c.nowY / kTile;
+        EXPECT_NEAR(SideEnergy(samples, 1) / SideEnergy(samples, 0), c.rightShare, 0.03) << c.nowCos;
         EXPECT_EQ(channelSoundPositions[channel].valid, 0);
     }
+    eyeCos = 0;
 }
 
 TEST_F(SoundTest, EachLevelStartsItsSong) {

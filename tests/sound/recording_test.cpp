@@ -21,6 +21,7 @@
 #include "data/pm.h"
 #include "frame/gamesound.h"
 #include "platform/clock.h"
+#include "render/raycast.h"
 #include "sound/sd.h"
 #include "sound/sound_fixture.h"
 #include "support/audio_analysis.h"
@@ -197,7 +198,9 @@ void PlayAndRecord(const std::string& directory) {
 
     StartMenuMusic(7);
     SleepMilliseconds(1200);
-    PlaySoundAt(18, 0, -3 * 65536);  // the door opens 3 tiles to the left
+    eyeX = eyeY = eyeSin = 0;
+    eyeCos = 65536;                  // the view looks east from the map's corner
+    PlaySoundAt(18, 0, -3 * 65536);  // and the door opens 3 tiles to its left
     SleepMilliseconds(600);
     SD_PlaySound(24);  // the pistol
     SleepMilliseconds(800);
