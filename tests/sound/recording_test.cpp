@@ -14,12 +14,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/ca.h"
 #include "data/pm.h"
 #include "frame/gamesound.h"
+#include "mkdata/audio/audio.h"
 #include "platform/clock.h"
 #include "render/raycast.h"
 #include "sound/sd.h"
@@ -177,13 +179,12 @@ int DiskDriverRate(const std::string& file) {
     return 0;
 }
 
-// The child: the manager started as the program starts it, the menu song,
-// a door to the listener's left after 1.2 s and a shot 0.6 s later.
-void PlayAndRecord(const std::string& directory) {
+// The sound manager started on a data set as the program starts it, with
+// every sound on.
+void StartSound(const std::string& directory, const soundtest::SoundSet& set) {
     if (chdir(directory.c_str()) != 0) std::exit(3);
     std::strcpy(dataExtension, "bk6");
     std::strcpy(audioExtension, "bk6");
-    const soundtest::SoundSet set = RecordingSet();
     bk::WritePageFile(directory, "bk6", set.pages);
     bk::WriteAudioFiles(directory, "bk6", set.audio);
     PM_LoadPageFile();
@@ -195,12 +196,17 @@ void PlayAndRecord(const std::string& directory) {
     SD_SetSoundMode(2);
     SD_SetDigitizedMode(2);
     CA_LoadSoundsForMode();
+    eyeX = eyeY = eyeSin = 0;
+    eyeCos = 65536;  // the view looks east from the map's corner
+}
 
+// The child: the menu song, a door to the view's left after 1.2 s and a shot
+// 0.6 s later.
+void PlayAndRecord(const std::string& directory) {
+    StartSound(directory, RecordingSet());
     StartMenuMusic(7);
     SleepMilliseconds(1200);
-    eyeX = eyeY = eyeSin = 0;
-    eyeCos = 65536;                  // the view looks east from the map's corner
-    PlaySoundAt(18, 0, -3 * 65536);  // and the door opens 3 tiles to its left
+    PlaySoundAt(18, 0, -3 * 65536);  // the door opens 3 tiles to the left
     SleepMilliseconds(600);
     SD_PlaySound(24);  // the pistol
     SleepMilliseconds(800);
@@ -209,7 +215,10 @@ void PlayAndRecord(const std::string& directory) {
     std::exit(0);
 }
 
-TEST(SoundRecording, MusicDoorAndShotAreHeardAtTheirPitches) {
+// Records `play` (which ends its process) through the disk driver in a
+// child, after a reference for the driver's rate, and returns the take at
+// that rate; empty when either recording failed.
+Recording RecordInChild(const std::function<void(const std::string&)>& play) {
     ScratchDir out;
     const std::string referenceFile = SharedPath("BRACKMOOR_REFERENCE", out, "reference.raw");
     const std::string takeFile = SharedPath("BRACKMOOR_RECORDING", out, "take.raw");
@@ -220,14 +229,18 @@ TEST(SoundRecording, MusicDoorAndShotAreHeardAtTheirPitches) {
     }
     {
         const DiskDriver driver(takeFile);
-        EXPECT_EXIT(PlayAndRecord(data.path()), ::testing::ExitedWithCode(0), "");
+        EXPECT_EXIT(play(data.path()), ::testing::ExitedWithCode(0), "");
     }
     unsetenv("BRACKMOOR_REFERENCE");
     unsetenv("BRACKMOOR_RECORDING");
-
     const int rate = DiskDriverRate(referenceFile);
-    ASSERT_NE(rate, 0) << "the reference tone was not found";
-    const Recording take = audiocheck::ReadRecording(takeFile, rate);
+    EXPECT_NE(rate, 0) << "the reference tone was not found";
+    return rate == 0 ? Recording{} : audiocheck::ReadRecording(takeFile, rate);
+}
+
+TEST(SoundRecording, MusicDoorAndShotAreHeardAtTheirPitches) {
+    const Recording take = RecordInChild(PlayAndRecord);
+    const int rate = take.rate;
     ASSERT_GT(take.Seconds(), 2.0);
 
     // Where the door and the shot sound (the driver keeps its own pace, so
@@ -262,6 +275,68 @@ TEST(SoundRecording, MusicDoorAndShotAreHeardAtTheirPitches) {
 
     // The shot, in the middle.
     EXPECT_GT(BandShare(audiocheck::Stretch(take, shot, 0.2), rate, kShotPitch - 30, kShotPitch + 30), 0.2);
+}
+
+// The stock data set's sound ------------------------------------------------------------------
+
+soundtest::SoundSet StockSet() {
+    const stock::AudioSet audio = stock::BuildAudio();
+    soundtest::SoundSet set;
+    set.pages.walls.resize(1);
+    set.pages.sounds = audio.digitized;
+    set.audio.tone = audio.tone;
+    set.audio.fm = audio.fm;
+    set.audio.music = audio.music;
+    return set;
+}
+
+// The title song for 2 s, a pause, the door from the left, the pistol.
+void PlayStockAndRecord(const std::string& directory) {
+    StartSound(directory, StockSet());
+    StartMenuMusic(7);
+    SleepMilliseconds(2000);
+    SD_PauseMusic();
+    SleepMilliseconds(500);
+    PlaySoundAt(18, 0, -3 * 65536);
+    SleepMilliseconds(900);
+    SD_PlaySound(24);
+    SleepMilliseconds(900);
+    SDL_CloseAudio();
+    std::exit(0);
+}
+
+TEST(SoundRecording, StockTitleSongDoorAndShotAreHeard) {
+    const Recording take = RecordInChild(PlayStockAndRecord);
+    const int rate = take.rate;
+    // Three sounds with silence between: the song, the door, the shot.
+    const std::vector<audiocheck::Segment> heard = audiocheck::LoudSegments(take, 0.05, 300, 0.1);
+    ASSERT_EQ(heard.size(), 3u);
+    const audiocheck::Segment song = heard[0], door = heard[1], shot = heard[2];
+    EXPECT_LT(song.start, 0.2);
+    EXPECT_GT(song.end - song.start, 1.5);
+
+    // The song: at the title track's notes (its instruments add harmonics),
+    // made at 11025 Hz.
+    const std::vector<double> notes = audiocheck::TrackNoteFrequencies(StockSet().audio.music[7]);
+    const std::vector<float> music = audiocheck::Stretch(take, song.start + 0.2, 1.2);
+    EXPECT_GT(Level(music), 1000);
+    const std::vector<audiocheck::Peak> peaks = SpectralPeaks(music, rate, 10, 0.05);
+    EXPECT_GE(peaks.size(), 5u);
+    for (const audiocheck::Peak& peak : peaks)
+        EXPECT_LT(std::fabs(NearestNote(peak.frequency, notes, 6)), 0.3) << peak.frequency << " Hz";
+    EXPECT_LT(BandShare(music, rate, 5600, rate / 2.0), 0.01);
+
+    // The door from the left (left 255, right 143 of 255); the pistol in
+    // the middle.
+    auto sides = [&take](const audiocheck::Segment& segment) {
+        const double length = segment.end - segment.start;
+        return Level(audiocheck::SideStretch(take, 0, segment.start, length)) /
+               Level(audiocheck::SideStretch(take, 1, segment.start, length));
+    };
+    EXPECT_GT(Level(audiocheck::Stretch(take, door.start, door.end - door.start)), 1000);
+    EXPECT_NEAR(sides(door), 255.0 / 143.0, 0.1);
+    EXPECT_GT(Level(audiocheck::Stretch(take, shot.start, shot.end - shot.start)), 1000);
+    EXPECT_NEAR(sides(shot), 1.0, 0.02);
 }
 
 }  // namespace

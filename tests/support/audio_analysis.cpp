@@ -69,6 +69,21 @@ std::size_t LoudFrames(const std::vector<float>& samples, float threshold) {
         std::count_if(samples.begin(), samples.end(), [threshold](float s) { return std::fabs(s) > threshold; }));
 }
 
+std::vector<Segment> LoudSegments(const Recording& recording, double window, double threshold, double gap) {
+    std::vector<Segment> segments;
+    for (double from = 0; from + window <= recording.Seconds(); from += window) {
+        const double level = std::max(Level(SideStretch(recording, 0, from, window)),
+                                      Level(SideStretch(recording, 1, from, window)));
+        if (level <= threshold) continue;
+        if (!segments.empty() && from - segments.back().end < gap) {
+            segments.back().end = from + window;
+        } else {
+            segments.push_back({from, from + window});
+        }
+    }
+    return segments;
+}
+
 // Spectrum -------------------------------------------------------------------------------------
 
 namespace {
@@ -188,15 +203,24 @@ double FMNoteFrequency(int block, int frequencyNumber) {
 std::vector<double> TrackNoteFrequencies(const bk::MusicTrack& track) {
     int low[9] = {}, high[9] = {};
     std::vector<double> notes;
+    auto add = [&notes, &low, &high](int channel) {
+        const double frequency = FMNoteFrequency((high[channel] >> 2) & 7, (high[channel] & 3) << 8 | low[channel]);
+        if (std::find(notes.begin(), notes.end(), frequency) == notes.end()) notes.push_back(frequency);
+    };
     for (const bk::MusicEvent& event : track.events) {
+        // In rhythm mode the bass drum sounds at channel 6's pitch and the
+        // tom at channel 8's.
+        if (event.reg == 0xBD && (event.value & 0x20) != 0) {
+            if ((event.value & 0x10) != 0) add(6);
+            if ((event.value & 0x04) != 0) add(8);
+            continue;
+        }
         const int channel = event.reg & 0x0F;
         if (channel > 8) continue;
         if ((event.reg & 0xF0) == 0xA0) low[channel] = event.value;
         if ((event.reg & 0xF0) != 0xB0) continue;
         high[channel] = event.value;
-        if ((event.value & 0x20) == 0) continue;
-        const double frequency = FMNoteFrequency((high[channel] >> 2) & 7, (high[channel] & 3) << 8 | low[channel]);
-        if (std::find(notes.begin(), notes.end(), frequency) == notes.end()) notes.push_back(frequency);
+        if ((event.value & 0x20) != 0) add(channel);
     }
     return notes;
 }

@@ -6,7 +6,7 @@
 //
 // Contents
 //   Recording ....... Recording, ReadRecording, Stretch
-//   Level ........... Level, LoudFrames
+//   Level ........... Level, LoudFrames, Segment, LoudSegments
 //   Spectrum ........ Peak, SpectralPeaks, BandShare, BandEnergy, FindBand
 //   Music ........... FMNoteFrequency, TrackNoteFrequencies, NearestNote
 #pragma once
@@ -45,6 +45,14 @@ double Level(const std::vector<float>& samples);
 // Frames whose magnitude exceeds `threshold`.
 std::size_t LoudFrames(const std::vector<float>& samples, float threshold);
 
+// The stretches (seconds) where the level of `window`-long pieces of the
+// recording (either side) stays above `threshold`; quieter gaps shorter
+// than `gap` do not split a stretch.
+struct Segment {
+    double start, end;
+};
+std::vector<Segment> LoudSegments(const Recording& recording, double window, double threshold, double gap);
+
 // Spectrum ----------------------------------------------------------------------------------
 struct Peak {
     double frequency;  // Hz, interpolated between bins
@@ -68,7 +76,8 @@ double FindBand(const Recording& recording, int side, double low, double high, d
 // The pitch of an FM channel keyed with this block and frequency number,
 // with frequency multiple 1, for the 3579545 Hz chip clock.
 double FMNoteFrequency(int block, int frequencyNumber);
-// Every distinct pitch the track keys on, any channel, in the order met.
+// Every distinct pitch the track keys on, any channel (the bass drum and
+// tom at their channels' pitches), in the order met.
 std::vector<double> TrackNoteFrequencies(const bk::MusicTrack& track);
 // How far (in semitones, signed) a frequency lies from the nearest of the
 // notes or their harmonics 2..maxHarmonic.
