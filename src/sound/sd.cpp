@@ -421,11 +421,9 @@ int StartDigitized(int index, int left, int right) {
     return played;
 }
 
-// The FM chip's part of starting an effect (mode 2).
+// The FM chip's part of starting an effect (mode 2); the caller holds the
+// lock, so that the hook sees the effect and its slot together.
 void StartFMEffect(const FMSoundChunk& effect) {
-    if (effect.instrument[modulatorSustain] == 0 && effect.instrument[carrierSustain] == 0)
-        Quit("SDL_ALPlaySound() - Bad instrument");
-    SoundLock lock;
     DropFMEffect();  // key off
     fmEffectBlock = static_cast<std::uint8_t>(0x20 + ((effect.block & 7) << 2));
     fmEffectLength = effect.length;
@@ -468,9 +466,17 @@ int SD_PlaySound(int effect) {
         // An equal priority replaces the sounding effect.
         if (chunk.priority < effectPriority) return 0;
     }
-    if (soundMode == 2) StartFMEffect(*chunk.fm);
+    // Checked outside the lock (the program must not end holding it). In the
+    // meantime the hook can only free the slot, never take it.
+    if (soundMode == 2 && chunk.fm->instrument[modulatorSustain] == 0 &&
+        chunk.fm->instrument[carrierSustain] == 0)
+        Quit("SDL_ALPlaySound() - Bad instrument");
 
+    // The effect and its slot in one step: an effect of one note could
+    // otherwise end in the hook before the slot is taken, and the slot would
+    // stay taken with nothing sounding.
     SoundLock lock;
+    if (soundMode == 2) StartFMEffect(*chunk.fm);
     effectNumber = effect;
     effectPriority = chunk.priority;
     return 0;
