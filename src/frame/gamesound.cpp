@@ -8,6 +8,8 @@
 // Sections: stereo pan; positioned sounds; level music.
 #include "frame/gamesound.h"
 
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -98,8 +100,11 @@ void PlaySoundAt(int sound, std::int32_t x, std::int32_t y) {
     SD_SetNextPosition(panLeft, panRight);
     const int played = SD_PlaySound(sound);
     if (played == 0) return;  // not digitized: the FM chip has no stereo
+    // Under the mixer's lock: a sound that has already ended (and whose end
+    // cleared the record) must not leave a position behind for the next
+    // sound on its channel.
     SoundLock lock;
-    channelSoundPositions[played - 1] = {1, x, y};
+    if (Mix_Playing(played - 1) != 0) channelSoundPositions[played - 1] = {1, x, y};
 }
 
 void UpdateSoundPositions() {
