@@ -2,8 +2,8 @@
 // known, then the sound manager's real output: started on a fixture data set
 // in a child process whose mixer writes through SDL's disk audio driver to a
 // file, it plays the menu music, a door and a shot, and the recording is
-// measured for level, rate and pitch. This test runs in real time (about
-// three seconds), as the disk driver plays at about the device's pace.
+// measured for level, rate and pitch. These tests run in real time (three
+// and six seconds), as the disk driver plays at about the device's pace.
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -295,10 +295,12 @@ void PlayStockAndRecord(const std::string& directory) {
     StartSound(directory, StockSet());
     StartMenuMusic(7);
     SleepMilliseconds(2000);
+    // Gaps well beyond the sounds (the door sounds for under a second), as the
+    // driver's pace is not the clock's.
     SD_PauseMusic();
-    SleepMilliseconds(500);
+    SleepMilliseconds(800);
     PlaySoundAt(18, 0, -3 * 65536);
-    SleepMilliseconds(900);
+    SleepMilliseconds(1500);
     SD_PlaySound(24);
     SleepMilliseconds(900);
     SDL_CloseAudio();
