@@ -1,8 +1,51 @@
-// Game-loop flags and positioned sounds. The sounds are accepted and dropped
-// until the sound manager can place them.
+// Game-loop flags and the new game. The level songs and positioned sounds
+// declared in game.h live in frame/gamesound.
 #include "frame/game.h"
+
+#include <algorithm>
+
+#include "data/ca.h"
+#include "frame/playloop.h"
+#include "frame/quit.h"
+#include "world/level.h"
+#include "world/world.h"
 
 bool startGameRequested = false;
 bool restoredFromSave = false;
 bool gameInProgress = false;
 bool demoPlayback = false;
+
+const std::uint8_t* demoPtr = nullptr;
+const std::uint8_t* demoEnd = nullptr;
+
+// New game ---------------------------------------------------------------------------
+
+void BeginNewGame(int difficulty, int episode) {
+    progress = GameProgress{};
+    progress.difficulty = static_cast<std::int16_t>(difficulty);
+    progress.episode = static_cast<std::int16_t>(episode);
+    progress.nextExtraLife = 40000;
+    progress.health = 100;
+    progress.ammo = 8;
+    progress.beltAmmo = 0;
+    progress.bestWeapon = 1;  // the pistol
+    progress.weapon = 1;
+    progress.chosenWeapon = 1;
+    progress.lives = 3;
+    startGameRequested = true;
+}
+
+// Temporary --------------------------------------------------------------------------
+
+// Replaced by the game loop (RunGame) and the control panel's new-game entry:
+// until then the title hands over here.
+void StartTemporaryGame() {
+    BeginNewGame(2, 0);
+    progress.floorIndex = 0;
+    startGameRequested = false;
+    BuildLevel();
+    gameInProgress = true;
+    LevelLoop();
+    gameInProgress = false;
+    Quit();
+}

@@ -15,7 +15,6 @@
 #include <cstdlib>
 
 #include "data/ca.h"
-#include "frame/quit.h"
 #include "render/raycast.h"
 #include "render/view.h"
 #include "sound/sd.h"
@@ -125,27 +124,26 @@ void UpdateSoundPositions() {
 
 // Track numbers by episode (rows) and floor 0..9; floor 8 is the boss floor,
 // 9 the secret floor.
-const std::int32_t levelSongs[kLevelSongCount] = {
-    3, 11, 9,  12, 3, 11, 9,  12, 2,  0,
-    8, 18, 17, 4,  8, 18, 4,  17, 2,  1,
-    6, 20, 22, 21, 6, 20, 22, 21, 19, 26,
-    3, 11, 9,  12, 3, 11, 9,  12, 2,  0,
-    8, 18, 17, 4,  8, 18, 4,  17, 2,  1,
-    6, 20, 22, 21, 6, 20, 22, 21, 19, 15,
+// clang-format off
+const std::uint8_t levelSongs[kLevelSongCount] = {
+    3,  11,  9, 12,  3, 11,  9, 12,  2,  0,  // episode 1
+    8,  18, 17,  4,  8, 18,  4, 17,  2,  1,  // episode 2
+    6,  20, 22, 21,  6, 20, 22, 21, 19, 26,  // episode 3
+    3,  11,  9, 12,  3, 11,  9, 12,  2,  0,  // episode 4
+    8,  18, 17,  4,  8, 18,  4, 17,  2,  1,  // episode 5
+    6,  20, 22, 21,  6, 20, 22, 21, 19, 15,  // episode 6
 };
+// clang-format on
 
 std::int32_t currentSong = 0;
 
 namespace {
 
 // The song of the level in progress. Episode and floor may come from a
-// saved game, so they are checked before they pick a table entry.
+// saved game; the table index stays inside.
 std::int32_t SongOfLevel() {
-    const int level = progress.episode * 10 + progress.floorIndex;
-    if (progress.episode < 0 || progress.episode > 5 || progress.floorIndex < 0 ||
-        progress.floorIndex > 9)
-        Quit("StartLevelMusic: no song for episode %i floor %i", progress.episode, progress.floorIndex);
-    return levelSongs[level];
+    const int index = progress.episode * 10 + progress.floorIndex;
+    return levelSongs[std::clamp(index, 0, kLevelSongCount - 1)];
 }
 
 }  // namespace
@@ -156,10 +154,10 @@ void StartLevelMusic() {
     SD_PlayMusic(kMusicStart + currentSong);
 }
 
-void ResumeLevelMusic(std::int32_t offset) {
+void ResumeLevelMusic(std::int32_t position) {
     SD_PauseMusic();
     currentSong = SongOfLevel();
-    SD_StartMusic(kMusicStart + currentSong, offset);
+    SD_StartMusic(kMusicStart + currentSong, position);
 }
 
 std::int32_t StopLevelMusic() {

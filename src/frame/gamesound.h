@@ -16,7 +16,7 @@
 //                     panLeft, panRight, ComputeStereoPanFrom, ComputeStereoPan
 //   Positioned ...... PlaySoundAt (frame/game.h), UpdateSoundPositions
 //   Level music ..... levelSongs, currentSong, StartLevelMusic,
-//                     ResumeLevelMusic, StopLevelMusic
+//                     ResumeLevelMusic, StopLevelMusic (all frame/game.h)
 #pragma once
 
 #include <cstdint>
@@ -47,13 +47,7 @@ void ComputeStereoPan(std::int32_t x, std::int32_t y);
 void UpdateSoundPositions();
 
 // Level music ---------------------------------------------------------------------------------
-constexpr int kLevelSongCount = 60;  // episode x 10 + floor
-extern const std::int32_t levelSongs[kLevelSongCount];
-extern std::int32_t currentSong;  // track number; its chunk is 261 + currentSong
-
-// The song of progress's episode and floor, from its start.
-void StartLevelMusic();
-// The same song from a position SD_PauseMusic returned (a loaded game).
-void ResumeLevelMusic(std::int32_t offset);
-// Stops the song, frees its chunk and returns the position it had reached.
-std::int32_t StopLevelMusic();
+// Declared with the game loop in frame/game.h: levelSongs, currentSong,
+// StartLevelMusic (the song of progress's episode and floor, from its
+// start), ResumeLevelMusic (the same from a position SD_PauseMusic returned)
+// and StopLevelMusic (stops the song, frees its chunk, returns the position).

@@ -19,6 +19,7 @@
 #include <cstring>
 
 #include "data/ca.h"
+#include "frame/game.h"
 #include "frame/quit.h"
 #include "platform/input.h"
 #include "render/vh.h"
@@ -342,7 +343,7 @@ void TitleLoop() {
         VL_FadeOut(30);
     }
     // Until the control panel is in place, a key or button at the title
-    // leaves the game the normal way.
+    // starts a game on the first floor.
     VL_FadeOut(30);
-    Quit();
+    StartTemporaryGame();
 }

@@ -18,6 +18,7 @@
 #include "data/ca.h"
 #include "data/pm.h"
 #include "frame/config.h"
+#include "frame/playloop.h"
 #include "frame/quit.h"
 #include "frame/signon.h"
 #include "platform/input.h"
@@ -70,6 +71,7 @@ void GameMain() {
     InitWallPageTables();
 
     NewViewSize(viewSize);
+    InitFlashPalettes();
 
     SignOnPrompt();
     ShowNoticeScreen();

@@ -7,6 +7,7 @@
 #include "world/actorstate.h"
 
 #include "sound/sd.h"
+#include "world/player.h"
 
 namespace {
 
@@ -431,8 +432,8 @@ std::array<ActorState, kNumStates> actorStates = kBuiltTable.states;
 // naming a routine without a body just holds its frame.
 const std::array<ActorRoutine, static_cast<int>(Routine::count)> routineTable = {
     nullptr,  // none
-    nullptr,  // PlayerThink
-    nullptr,  // PlayerAttackThink
+    PlayerThink,
+    PlayerAttackThink,
     nullptr,  // SightPlayer
     nullptr,  // T_Path
     nullptr,  // T_Pursue

@@ -135,9 +135,11 @@ TEST_F(SoundTest, EachLevelStartsItsSong) {
         EXPECT_EQ(SD_MusicActive(), 1);
         StopLevelMusic();
     }
+    // Spoilt values (a saved game's) stay inside the table.
     progress.episode = 6;
-    progress.floorIndex = 0;
-    EXPECT_SOUND_QUITS(StartLevelMusic(), "StartLevelMusic: no song for episode 6 floor 0");
+    progress.floorIndex = 3;
+    StartLevelMusic();
+    EXPECT_EQ(currentSong, 15);
     progress = GameProgress{};
 }
 

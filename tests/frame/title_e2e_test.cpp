@@ -288,12 +288,14 @@ TEST_F(TitleEndToEnd, SignOnNoticeAndTitleScreens) {
         return HasColour(now, 0, 0, 0) && HasColour(now, 0, 20, 32) && HasColour(now, 0, 239, 0);
     });
 
-    // Until the game can be entered, a key at the title ends the program
-    // the normal way.
+    // A key at the title starts a game; Esc in play ends the program the
+    // normal way.
+    auto titleShown = [](const RgbImage& now) { return HasColour(now, 0, 20, 32); };
+    PressUntilGone("x", titleShown);
     int status = -1;
-    for (int attempt = 0; attempt < 3 && status == -1; ++attempt) {
-        Press("x");
-        status = WaitForExit(game_, 10);
+    for (int attempt = 0; attempt < 5 && status == -1; ++attempt) {
+        Press("Escape");
+        status = WaitForExit(game_, 5);
     }
     if (status != -1) game_ = -1;
     EXPECT_EQ(status, 0);
