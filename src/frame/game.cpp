@@ -2,6 +2,8 @@
 // declared in game.h live in frame/gamesound.
 #include "frame/game.h"
 
+#include "frame/gamesound.h"
+
 #include <algorithm>
 
 #include "data/ca.h"
@@ -45,7 +47,9 @@ void StartTemporaryGame() {
     startGameRequested = false;
     BuildLevel();
     gameInProgress = true;
+    StartLevelMusic();
     LevelLoop();
+    StopLevelMusic();
     gameInProgress = false;
     Quit();
 }
