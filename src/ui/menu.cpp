@@ -210,6 +210,7 @@ bool Confirm(const char* text) {
 
 // Menu music ---------------------------------------------------------------------------------
 
+std::int32_t mouseSensitivity = 5;
 std::int32_t menuMusicTrack = 0;
 
 void StartMenuMusic(int track) {

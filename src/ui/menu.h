@@ -42,6 +42,10 @@ bool Confirm(const char* text);
 // Menu music ----------------------------------------------------------------------------
 // The track the menus (and the screens they lead to) last started.
 extern std::int32_t menuMusicTrack;
+
+// The mouse sensitivity set in the control panel, 0..9 (kept in the
+// configuration).
+extern std::int32_t mouseSensitivity;
 // Stops the music and starts `track` from its beginning, its chunk read
 // afresh.
 void StartMenuMusic(int track);
