@@ -105,7 +105,18 @@ public:
         }
         return false;
     }
-    ~VirtualDisplay() { Stop(pid_); }
+    // Xvfb removes its lock and socket when asked to stop; a killed one
+    // leaves them behind and uses up display numbers, so ask first.
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        if (WaitForExit(pid_, 3) == -1) {
+            Stop(pid_);
+            const std::string number = name_.substr(1);
+            unlink(("/tmp/.X" + number + "-lock").c_str());
+            unlink(("/tmp/.X11-unix/X" + number).c_str());
+        }
+    }
     const std::string& name() const { return name_; }
 
 private:
