@@ -18,7 +18,7 @@
 #include "sound/sd.h"
 #include "world/doors.h"
 #include "world/player.h"
-#include "world/playerlinks.h"
+#include "world/actors.h"
 #include "world/pushwall.h"
 #include "world/world.h"
 
@@ -199,7 +199,7 @@ TEST(StockDemos, TheGameWalksEveryRouteAsRecorded) {
             noiseHeard = false;
             AdvanceDoors();
             AdvancePushWall();
-            StepActorOnce(playerObject);
+            StepActor(playerObject);
             ASSERT_EQ(playerObject->angleDeg, poses[f].angle) << "demo " << d << " frame " << f;
             ASSERT_EQ(playerObject->posX, poses[f].x) << "demo " << d << " frame " << f;
             ASSERT_EQ(playerObject->posY, poses[f].y) << "demo " << d << " frame " << f;
