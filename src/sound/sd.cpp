@@ -168,6 +168,10 @@ void SD_Initialize() {
     if (Mix_OpenAudio(kSampleRate, AUDIO_S16LSB, 2, kMixerBufferFrames) < 0) {
         std::printf("Unable to open audio: %s\n", Mix_GetError());
         std::fflush(stdout);
+        // Without a mixer neither the chip nor digitized sound can be heard:
+        // the game runs silent, and the configuration's defaults follow.
+        fmChipPresent = false;
+        digiDevicePresent = false;
         return;
     }
     // The device may run at another rate than asked; the chip, the tick and
@@ -332,6 +336,9 @@ bool SD_PrepageSound(int index) {
 }
 
 void SD_MapDigitizedSounds() {
+    // A manager that could not open the mixer has no sounds to map; every
+    // effect then keeps its FM (or tone) rendition, which makes no sound.
+    if (!soundStarted) return;
     for (const DigiMapRow& row : digiMapTable) {
         if (row.effect == kSoundEffects) break;
         digiMap[row.effect] = row.index;

@@ -3,6 +3,8 @@
 // the mix, the modes, the fatal and printed messages, and shutdown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -76,17 +78,16 @@ TEST_F(FewSoundsTest, EffectsWhoseSoundIsMissingStayWithTheChip) {
     EXPECT_EQ(effectNumber, 59);
 }
 
-TEST(SoundStartUp, AMixerThatCannotOpenEndsTheProgramAtTheFirstSound) {
+TEST(SoundStartUp, AMixerThatCannotOpenLeavesTheGameRunningSilently) {
     ScratchDir dir;
     WriteFixtureDataSet(dir.path());
     ProgramOptions options;
     options.env = {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", "/nonexistent/sound.raw"}};
+    options.timeoutSeconds = 3;  // it waits at the sign-on prompt
     const ProgramRun run = RunProgram(options, &dir);
+    EXPECT_TRUE(run.timedOut) << run.output;
     EXPECT_EQ(run.output.rfind("Unable to open audio: ", 0), 0u) << run.output;
-    const std::string ending = "\nSD_PrepageSound(0): DigiList not initialized!\n\n";
-    ASSERT_GE(run.output.size(), ending.size());
-    EXPECT_EQ(run.output.substr(run.output.size() - ending.size()), ending) << run.output;
-    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
 }
 
 // Conversion -------------------------------------------------------------------------------
