@@ -5,9 +5,8 @@
 // keys; the loop.
 //
 // Parts of a frame whose modules are still to come are marked where they go:
-// the re-panning of positioned sounds, the animated sky's set-up, the status
-// bar's redraws, the control panel and the digitized-sound and music calls of
-// the sound manager.
+// the re-panning of positioned sounds, the animated sky's set-up, the control
+// panel and the digitized-sound and music calls of the sound manager.
 #include "frame/playloop.h"
 
 #include <algorithm>
@@ -22,6 +21,7 @@
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/vh.h"
+#include "render/view.h"
 #include "render/vl.h"
 #include "ui/menu.h"
 #include "ui/text.h"
@@ -30,6 +30,7 @@
 #include "world/playerlinks.h"
 #include "world/playerstatus.h"
 #include "world/pushwall.h"
+#include "world/statusbar.h"
 #include "world/weapons.h"
 #include "world/world.h"
 
@@ -200,15 +201,16 @@ bool AllHeld(std::initializer_list<int> keys) {
     return std::all_of(keys.begin(), keys.end(), [](int key) { return keyDown[key]; });
 }
 
-// A message box over the view that stays until a key or button. (Digitized
-// sounds stop first, and a small view gets its frame redrawn after, once the
-// sound manager and the status bar exist.)
-void ShowKeyMessage(const char* text) {
+// A message box over the view that stays until a key or button; a view of
+// `framedUpTo` or smaller, which the box may overlap, gets its frame redrawn
+// after. (Digitized sounds stop first once the sound manager exists.)
+void ShowKeyMessage(const char* text, int framedUpTo) {
     CA_LoadGraphicsChunk(kMessageFontChunk);
     Message(text);
     CA_FreeGraphicsChunk(kMessageFontChunk);
     IN_ResetKeys();
     IN_WaitAck();
+    if (viewSize <= framedUpTo) DrawViewFrame();
 }
 
 void GiveEverything() {
@@ -219,8 +221,11 @@ void GiveEverything() {
     progress.score = 0;
     progress.levelTics = AddWrapping(progress.levelTics, kCheatLevelTics);
     AwardWeapon(gatlingGun);
-    // The status bar's weapon, health, keys, ammunition and score are redrawn
-    // here.
+    StatusWeapon();
+    StatusHealth();
+    StatusKeys();
+    StatusAmmo();
+    StatusScore();
 }
 
 void ResetTextWindow() {
@@ -260,9 +265,9 @@ void CheckInGameKeys() {
 
     if (AllHeld({SDLK_m, SDLK_l, SDLK_i})) {
         GiveEverything();
-        ShowKeyMessage(kCheatText);
+        ShowKeyMessage(kCheatText, 16);
     }
-    if (AllHeld({SDLK_b, SDLK_a, SDLK_t})) ShowKeyMessage(kCreditsText);
+    if (AllHeld({SDLK_b, SDLK_a, SDLK_t})) ShowKeyMessage(kCreditsText, 17);
 
     if (buttonsDown[buttonPause]) pauseRequested = true;
     if (pauseRequested) {
@@ -274,6 +279,7 @@ void CheckInGameKeys() {
     if (IsDirectPanelKey(scan)) {
         ResetTextWindow();
         OpenControlPanel(scan);
+        DrawViewFrameSides();
         US_SetColors(0, 15);
         IN_ResetKeys();
         return;
@@ -286,6 +292,7 @@ void CheckInGameKeys() {
         US_SetColors(0, 15);
         IN_ResetKeys();
         VL_FadeOut(30);
+        if (viewSize != kFullScreenViewSize) DrawGameScreen();
         if (restoredFromSave) {
             exitReason = 7;
         } else if (!startGameRequested) {
