@@ -1,8 +1,8 @@
-// Game-loop flags, the new game, the level songs and positioned sounds.
-// Positioned sounds are accepted and dropped until the sound manager can
-// place them; the song routines keep the current track and its chunk, and
-// the sound manager's music calls join them when it plays music.
+// Game-loop flags and the new game. The level songs and positioned sounds
+// declared in game.h live in frame/gamesound.
 #include "frame/game.h"
+
+#include "frame/gamesound.h"
 
 #include <algorithm>
 
@@ -38,60 +38,6 @@ void BeginNewGame(int difficulty, int episode) {
     startGameRequested = true;
 }
 
-// Level songs ------------------------------------------------------------------------
-
-// clang-format off
-const std::uint8_t levelSongs[kLevelSongCount] = {
-    3,  11,  9, 12,  3, 11,  9, 12,  2,  0,  // episode 1
-    8,  18, 17,  4,  8, 18,  4, 17,  2,  1,  // episode 2
-    6,  20, 22, 21,  6, 20, 22, 21, 19, 26,  // episode 3
-    3,  11,  9, 12,  3, 11,  9, 12,  2,  0,  // episode 4
-    8,  18, 17,  4,  8, 18,  4, 17,  2,  1,  // episode 5
-    6,  20, 22, 21,  6, 20, 22, 21, 19, 15,  // episode 6
-};
-// clang-format on
-
-std::int32_t currentSong = 0;
-
-namespace {
-
-// Episode and floor may come from a saved game; the table index stays inside.
-int LevelSong() {
-    const int index = progress.episode * 10 + progress.floorIndex;
-    return levelSongs[std::clamp(index, 0, kLevelSongCount - 1)];
-}
-
-}  // namespace
-
-void StartLevelMusic() {
-    currentSong = LevelSong();
-    // The sound manager pauses what plays and starts track 261 + currentSong
-    // here (SD_PauseMusic, SD_PlayMusic).
-}
-
-void ResumeLevelMusic(std::int32_t position) {
-    currentSong = LevelSong();
-    // The sound manager restarts track 261 + currentSong at position here
-    // (SD_PauseMusic, SD_StartMusic).
-    static_cast<void>(position);
-}
-
-std::int32_t StopLevelMusic() {
-    // The position is what SD_PauseMusic reports once the sound manager
-    // plays music.
-    const std::int32_t position = 0;
-    CA_FreeAudioChunk(kMusicStart + currentSong);
-    return position;
-}
-
-// Sounds -----------------------------------------------------------------------------
-
-void PlaySoundAt(int sound, std::int32_t x, std::int32_t y) {
-    static_cast<void>(sound);
-    static_cast<void>(x);
-    static_cast<void>(y);
-}
-
 // Temporary --------------------------------------------------------------------------
 
 // Replaced by the game loop (RunGame) and the control panel's new-game entry:
@@ -103,7 +49,9 @@ void StartTemporaryGame() {
     DrawGameScreen();
     BuildLevel();
     gameInProgress = true;
+    StartLevelMusic();
     LevelLoop();
+    StopLevelMusic();
     gameInProgress = false;
     Quit();
 }

@@ -38,7 +38,7 @@ constexpr int kDemoRecordSize = 3;
 extern const std::uint8_t* demoPtr;
 extern const std::uint8_t* demoEnd;
 
-// Level songs ------------------------------------------------------------------------
+// Level songs (they live in frame/gamesound) ------------------------------------------
 constexpr int kLevelSongCount = 60;
 // Track of each floor, by episode * 10 + floor.
 extern const std::uint8_t levelSongs[kLevelSongCount];
@@ -52,6 +52,7 @@ std::int32_t StopLevelMusic();
 
 // Sounds -----------------------------------------------------------------------------
 // Plays effect `sound` panned for the world point (x, y), 16.16 tile units.
+// It lives with the other positioned-sound routines in frame/gamesound.
 void PlaySoundAt(int sound, std::int32_t x, std::int32_t y);
 
 // Temporary --------------------------------------------------------------------------

@@ -5,8 +5,7 @@
 // keys; the loop.
 //
 // Parts of a frame whose modules are still to come are marked where they go:
-// the re-panning of positioned sounds, the animated sky's set-up, the control
-// panel and the digitized-sound and music calls of the sound manager.
+// the animated sky's set-up and the control panel.
 #include "frame/playloop.h"
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 
 #include "data/ca.h"
 #include "frame/game.h"
+#include "frame/gamesound.h"
 #include "frame/quit.h"
 #include "platform/clock.h"
 #include "platform/input.h"
@@ -23,6 +23,7 @@
 #include "render/vh.h"
 #include "render/view.h"
 #include "render/vl.h"
+#include "sound/sd.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 #include "world/doors.h"
@@ -201,10 +202,11 @@ bool AllHeld(std::initializer_list<int> keys) {
     return std::all_of(keys.begin(), keys.end(), [](int key) { return keyDown[key]; });
 }
 
-// A message box over the view that stays until a key or button; a view of
-// `framedUpTo` or smaller, which the box may overlap, gets its frame redrawn
-// after. (Digitized sounds stop first once the sound manager exists.)
+// A message box over the view that stays until a key or button; digitized
+// sounds stop first. A view of `framedUpTo` or smaller, which the box may
+// overlap, gets its frame redrawn after.
 void ShowKeyMessage(const char* text, int framedUpTo) {
+    SD_HaltDigitized();
     CA_LoadGraphicsChunk(kMessageFontChunk);
     Message(text);
     CA_FreeGraphicsChunk(kMessageFontChunk);
@@ -277,6 +279,7 @@ void CheckInGameKeys() {
 
     // The quick keys go straight to their panel action, over the view.
     if (IsDirectPanelKey(scan)) {
+        SD_HaltDigitized();
         ResetTextWindow();
         OpenControlPanel(scan);
         DrawViewFrameSides();
@@ -287,6 +290,7 @@ void CheckInGameKeys() {
 
     if (IsPanelKey(scan) || buttonsDown[buttonMenu]) {
         const std::int32_t songPosition = StopLevelMusic();
+        SD_HaltDigitized();
         VL_FadeOut(30);
         OpenControlPanel(IsPanelKey(scan) ? scan : SDLK_ESCAPE);
         US_SetColors(0, 15);
@@ -350,8 +354,7 @@ void LevelLoop() {
         StepFlashes();
         RenderFrame();  // the 3D view and the message line
         progress.levelTics = AddWrapping(progress.levelTics, frameTics);
-        // Positioned sounds are re-panned for the new view here
-        // (UpdateSoundPositions).
+        UpdateSoundPositions();
         if (paletteFaded) VL_FadeIn(30);
         CheckInGameKeys();
         SleepMilliseconds(kFramePauseMs);

@@ -15,6 +15,7 @@
 #include "frame/config.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "sound/sd.h"
 #include "ui/text.h"
 
 bool pictureTableLoaded = false;
@@ -78,6 +79,7 @@ void ShutdownAll() {
     // subsystem that never started. The video layer has nothing to stop: its
     // surfaces last until SDL's own shutdown at exit.
     US_Stop();
+    SD_Terminate();
     PM_FreePageFile();
     IN_Stop();
     CA_CloseDataFiles();

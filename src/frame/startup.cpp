@@ -25,6 +25,8 @@
 #include "render/vh.h"
 #include "render/view.h"
 #include "render/vl.h"
+#include "sound/sd.h"
+#include "ui/menu.h"
 #include "ui/text.h"
 
 namespace {
@@ -52,8 +54,10 @@ void GameMain() {
 
     IN_Start();
     PM_LoadPageFile();
+    SD_Initialize();
     CA_OpenDataFiles();
     US_Start();
+    SD_MapDigitizedSounds();
 
     LoadSettings();
 
@@ -71,5 +75,6 @@ void GameMain() {
 
     SignOnPrompt();
     ShowNoticeScreen();
+    StartMenuMusic(7);
     TitleLoop();
 }

@@ -1,11 +1,12 @@
-// The menu engine's control reader and the message boxes.
+// The menu engine's control reader, the message boxes and the menu music.
 //
-// Holds no state of its own yet: it reads the input manager (keys, the menu
-// control and the joystick when it is enabled) and draws with the picture and
-// text layers. Callers: the text field, the sign-on and game screens that
-// ask or tell the player something, and the control panel.
+// Its one piece of state is the menu track last started. It reads the input
+// manager (keys, the menu control and the joystick when it is enabled),
+// draws with the picture and text layers and starts music through the sound
+// manager. Callers: the text field, the sign-on and game screens that ask or
+// tell the player something, the title loop and the control panel.
 //
-// Sections: control reader; message boxes.
+// Sections: control reader; message boxes; menu music.
 #include "ui/menu.h"
 
 #include <algorithm>
@@ -205,4 +206,16 @@ bool Confirm(const char* text) {
     WaitInputIdle();
     SD_PlaySound(yes ? 24 : 39);
     return yes;
+}
+
+// Menu music ---------------------------------------------------------------------------------
+
+std::int32_t mouseSensitivity = 5;
+std::int32_t menuMusicTrack = 0;
+
+void StartMenuMusic(int track) {
+    menuMusicTrack = track;
+    SD_PauseMusic();
+    CA_FreeAudioChunk(kMusicStart + track);
+    SD_PlayMusic(kMusicStart + track);
 }

@@ -7,6 +7,7 @@
 // Contents
 //   Control reader ... MenuInput, ReadMenuInput, WaitInputIdle, WaitTics
 //   Message boxes .... Message, Confirm
+//   Menu music ....... menuMusicTrack, StartMenuMusic
 #pragma once
 
 #include <cstdint>
@@ -37,3 +38,14 @@ void WaitTics(int n);
 void Message(const char* text);
 // True for Y or button 0; N, Escape and button 1 answer no.
 bool Confirm(const char* text);
+
+// Menu music ----------------------------------------------------------------------------
+// The track the menus (and the screens they lead to) last started.
+extern std::int32_t menuMusicTrack;
+
+// The mouse sensitivity set in the control panel, 0..9 (kept in the
+// configuration).
+extern std::int32_t mouseSensitivity;
+// Stops the music and starts `track` from its beginning, its chunk read
+// afresh.
+void StartMenuMusic(int track);

@@ -290,7 +290,7 @@ void ResetTextWindow() {
 // demo). The hint file is untrusted text: a book whose line the file lacks
 // shows nothing, and a line is fitted to the box before it is shown.
 void ShowHint(const StaticObject& book) {
-    // Digitized sounds stop here (SD_HaltDigitized, with the sound manager).
+    SD_HaltDigitized();
     CA_LoadGraphicsChunk(kMessageFontChunk);
     ResetTextWindow();
 
@@ -309,8 +309,7 @@ void ShowHint(const StaticObject& book) {
         Message(shown);
     }
     CA_FreeGraphicsChunk(kMessageFontChunk);
-    // The book's sound plays out here (SD_WaitForEffect, with the sound
-    // manager).
+    SD_WaitForEffect();  // the book's sound plays out
     if (found) {
         if (demoPlayback) {
             SleepMilliseconds(kDemoHintMs);

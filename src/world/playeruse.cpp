@@ -141,8 +141,7 @@ void UseCommand() {
         const ActorObject& player = *playerObject;
         exitReason = WallCode(player.tileX, player.tileY) == kSecretExitFloor ? 9 : 1;
         SD_PlaySound(kExitSwitchSound);
-        // The level ends once the switch's sound has played out
-        // (SD_WaitForEffect, with the sound manager).
+        SD_WaitForEffect();  // the level ends once the switch has sounded
     } else if ((tile & 0x80) != 0) {
         buttonsPrev[buttonUse] = true;
         UseDoor(tile & 0x7F);

@@ -21,6 +21,7 @@
 #include "render/vh.h"
 #include "render/view.h"
 #include "render/vl.h"
+#include "sound/sd.h"
 #include "ui/random.h"
 #include "world/player.h"
 #include "world/weapons.h"
@@ -137,11 +138,8 @@ void StatusNumber(int column, int line, int width, std::int32_t value) {
 
 namespace {
 
-// The grin lasts while the gatling gun's pickup sound plays. (The sound
-// manager's SD_EffectPlaying answers this once it is part of the program;
-// until then no effect is heard playing, and the grin lasts until the face
-// next looks another way.)
-bool GrinSoundPlaying() { return false; }
+// The grin lasts while the gatling gun's pickup sound plays.
+bool GrinSoundPlaying() { return SD_EffectPlaying() == kGatlingPickupSound; }
 
 }  // namespace
 

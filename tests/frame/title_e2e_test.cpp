@@ -24,7 +24,6 @@
 #include <vector>
 
 #include "render/vl.h"
-#include "support/fixture_dataset.h"
 #include "support/png.h"
 #include "support/program.h"
 
@@ -105,7 +104,18 @@ public:
         }
         return false;
     }
-    ~VirtualDisplay() { Stop(pid_); }
+    // Xvfb removes its lock and socket when asked to stop; a killed one
+    // leaves them behind and uses up display numbers, so ask first.
+    ~VirtualDisplay() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        if (WaitForExit(pid_, 3) == -1) {
+            Stop(pid_);
+            const std::string number = name_.substr(1);
+            unlink(("/tmp/.X" + number + "-lock").c_str());
+            unlink(("/tmp/.X11-unix/X" + number).c_str());
+        }
+    }
     const std::string& name() const { return name_; }
 
 private:
@@ -206,8 +216,10 @@ protected:
 
     // Waits for the golden screen (or, when goldens are being made, for the
     // screen to be fully faded in and still, and writes it).
-    void ExpectScreen(const std::string& name, const std::function<bool(const RgbImage&)>& fadedIn) {
-        RgbImage image;
+    void ExpectScreen(const std::string& name, const std::function<bool(const RgbImage&)>& fadedIn,
+                      RgbImage* shown = nullptr) {
+        RgbImage local;
+        RgbImage& image = shown != nullptr ? *shown : local;
         const std::string golden = GoldenPath(name);
         if (UpdatingGoldens()) {
             RgbImage previous;
@@ -254,7 +266,8 @@ protected:
 };
 
 TEST_F(TitleEndToEnd, SignOnNoticeAndTitleScreens) {
-    WriteFixtureDataSet(data_.path());
+    const ProgramRun built = RunExecutable(BRACKMOOR_MKDATA_PATH, {data_.path()}, work_.path(), {}, 120);
+    ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
     const std::string output = work_.File("game.out");
     game_ = Spawn(BRACKMOOR_PROGRAM_PATH, {}, data_.path(),
                   {{"DISPLAY", display_.name()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
@@ -284,13 +297,19 @@ TEST_F(TitleEndToEnd, SignOnNoticeAndTitleScreens) {
 
     auto noticeShown = [](const RgbImage& now) { return HasColour(now, 0, 0, 41); };
     PressUntilGone("Return", noticeShown);
-    ExpectScreen("title_screen", [](const RgbImage& now) {
-        return HasColour(now, 0, 0, 0) && HasColour(now, 0, 20, 32) && HasColour(now, 0, 239, 0);
-    });
+    // The first title screen: the two pictures 20 lines down on a cleared
+    // 240-line screen (black above and below), the sky's stars lit.
+    RgbImage title;
+    ExpectScreen(
+        "title_screen",
+        [](const RgbImage& now) {
+            return HasColour(now, 0, 0, 0) && HasColour(now, 0, 239, 0) && !HasColour(now, 160, 60, 0);
+        },
+        &title);
 
     // A key at the title starts a game; Esc in play ends the program the
     // normal way.
-    auto titleShown = [](const RgbImage& now) { return HasColour(now, 0, 20, 32); };
+    auto titleShown = [&title](const RgbImage& now) { return now.rgb == title.rgb; };
     PressUntilGone("x", titleShown);
     int status = -1;
     for (int attempt = 0; attempt < 5 && status == -1; ++attempt) {

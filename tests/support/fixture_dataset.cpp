@@ -176,6 +176,8 @@ void WriteFixtureDataSet(const std::string& directory) {
     bk::AudioContent audio;
     for (bk::ToneEffect& effect : audio.tone) effect.data = {0};
     for (bk::FMEffect& effect : audio.fm) effect.notes = {0};
+    // Every song the game may start: a single quiet register write each.
+    audio.music.assign(27, bk::MusicTrack{{bk::MusicEvent{0xB1, 0, 70}}});
     bk::WriteAudioFiles(directory, "bk6", audio);
 
     bk::WriteGraphicsFiles(directory, "bk6", FixtureGraphics());
