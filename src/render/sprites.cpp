@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 #include <limits>
 
 #include "data/pm.h"
@@ -134,44 +135,52 @@ constexpr std::array<std::uint8_t, 256> kUnshaded = [] {
     return table;
 }();
 
-// A 128 x 128 grid spread over 2s pixels: texel row r starts on view row
-// rowStart[r], and so does texel column c on screen column
-// x - s + ((c * s) >> 6). The table is filled once per sprite.
+// A 128 x 128 grid spread over 2s pixels: texel row r covers the view rows
+// from rowStart[r] up to rowStart[r + 1], and texel column c the screen
+// columns from x - s + ((c * s) >> 6) up to the next one's start. A texel
+// whose range is empty is not drawn at all; rows above or below the view
+// are cut off. The tables are filled once per sprite.
 struct ShapeGrid {
-    int s;
     int left;  // screen column of texel column 0
     std::int32_t rowStart[kShapeColumns + 1];
 };
 
+// The texel row each view row of the sprite shows, so that a post is drawn
+// pixel by pixel rather than texel by texel: most texels of a small sprite
+// cover no row at all, and a large one's runs are short. (Runs filled a
+// texel at a time measured slower, even for sprites as tall as the view.)
+// Grown with the view, never per frame.
+std::vector<std::uint8_t> texelOfRow;
+
 void MakeGrid(ShapeGrid& grid, int x, int s) {
-    grid.s = s;
     grid.left = x - s;
     const int top = viewHeight / 2 - s;
     for (int r = 0; r <= kShapeColumns; ++r) grid.rowStart[r] = top + ((r * s) >> 6);
+    if (texelOfRow.size() < static_cast<std::size_t>(viewHeight)) texelOfRow.resize(static_cast<std::size_t>(viewHeight));
+    for (int r = 0; r < kShapeColumns; ++r) {
+        const int from = std::max(grid.rowStart[r], 0);
+        const int to = std::min(grid.rowStart[r + 1], static_cast<int>(viewHeight));
+        for (int y = from; y < to; ++y) texelOfRow[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(r);
+    }
 }
 
-// Draws every post of one texel column into screen column `column`. A span
-// reaching below the view is cut there and ends its post.
+// Draws every post of one texel column into screen column `column`: the view
+// rows its texels cover, each with the texel whose rows it lies in.
 void DrawShapeColumn(const ShapeGrid& grid, const std::uint8_t* shape, const std::uint8_t* posts, int column,
                      const std::uint8_t* shade) {
     std::uint8_t* const columnTop = viewBuffer + column;
     const std::ptrdiff_t pitch = viewPitch;
+    const std::uint8_t* const texel = texelOfRow.data();
     for (const std::uint8_t* post = posts;; post += kPostSize) {
         const int endRow = U16At(post) >> 1;
         if (endRow == 0) return;
+        const int startRow = U16At(post + 4) >> 1;
+        if (startRow >= endRow) continue;
+        const int y0 = std::max(grid.rowStart[startRow], 0);
+        const int y1 = std::min(grid.rowStart[endRow], static_cast<int>(viewHeight));
         const std::uint8_t* pixels = shape + S16At(post + 2);
-        for (int r = U16At(post + 4) >> 1; r < endRow; ++r) {
-            int y0 = grid.rowStart[r];
-            int y1 = grid.rowStart[r + 1];
-            if (y1 <= y0 || y1 <= 0) continue;
-            if (y0 < 0) y0 = 0;
-            const bool cut = y1 > viewHeight;
-            if (cut) y1 = viewHeight;
-            const std::uint8_t colour = shade[pixels[r]];
-            std::uint8_t* dest = columnTop + static_cast<std::ptrdiff_t>(y0) * pitch;
-            for (int y = y0; y < y1; ++y, dest += pitch) *dest = colour;
-            if (cut) break;
-        }
+        std::uint8_t* dest = columnTop + static_cast<std::ptrdiff_t>(y0) * pitch;
+        for (int y = y0; y < y1; ++y, dest += pitch) *dest = shade[pixels[texel[y]]];
     }
 }
 
