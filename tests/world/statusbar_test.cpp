@@ -14,6 +14,7 @@
 #include "data/data_dir.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
+#include "platform/input.h"
 #include "render/vh.h"
 #include "render/view.h"
 #include "render/vl.h"
@@ -25,6 +26,7 @@
 #include "world/statusbar.h"
 #include "world/weapons.h"
 #include "world/world.h"
+#include "render/view_fixture.h"
 
 namespace {
 
@@ -349,6 +351,64 @@ TEST_F(StatusBar, TheSidesAloneLeaveTheViewAndTheBarAsTheyAre) {
             EXPECT_EQ(BufferPixel(viewLeft - 1, viewTop + viewHeight), kDefaultBorderColour - 3) << c.size;
         }
     }
+}
+
+// The frame ----------------------------------------------------------------------------------
+
+// The 3D view's frame over the render fixture's walls, with the status art.
+class FrameOverlay : public rendertest::ViewTest {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        InstallStatusArt();
+        ResetActorPool();
+        ResetStaticList();
+        playerObject->posX = playerObject->posY = TileCentre(10);
+        playerObject->tileX = playerObject->tileY = 10;
+        gameInProgress = true;
+        borderColour = kDefaultBorderColour;
+    }
+    void TearDown() override {
+        keyDown[SDLK_TAB] = false;
+        gameInProgress = false;
+        ViewTest::TearDown();
+    }
+};
+
+TEST_F(FrameOverlay, TabShowsTheBarOverAFullScreenViewWhileAWeaponIsInHand) {
+    struct Case {
+        int size;
+        bool tab;
+        int weapon;
+        bool overlay;
+    } cases[] = {
+        {21, true, pistol, true},
+        {21, false, pistol, false},
+        {21, true, -1, false},  // the death sequence took the weapon
+        {19, true, pistol, false},
+    };
+    for (const Case& c : cases) {
+        NewViewSize(c.size);
+        FillSurface(drawBuffer, kUntouched);
+        keyDown[SDLK_TAB] = c.tab;
+        progress.weapon = c.weapon;
+        progress.health = 100;
+        DrawView();
+        EXPECT_EQ(BufferPixel(17 * 8, 204) == 121, c.overlay) << c.size << " " << c.tab << " " << c.weapon;
+    }
+}
+
+TEST_F(FrameOverlay, TheMessageLineRedrawsTheBorderOfASmallView) {
+    NewViewSize(15);
+    FillSurface(drawBuffer, kUntouched);
+    messageTics = 0;
+    DrawView();
+    EXPECT_EQ(BufferPixel(0, 0), kUntouched);
+    ShowViewMessage("x");
+    InstallBlockFont(1, 8, 4);
+    DrawView();
+    EXPECT_EQ(BufferPixel(0, 0), kDefaultBorderColour);
+    EXPECT_EQ(BufferPixel(viewLeft - 1, viewTop + viewHeight), kDefaultBorderColour - 3);
 }
 
 }  // namespace
