@@ -10,6 +10,7 @@
 #include "frame/playloop.h"
 #include "frame/quit.h"
 #include "world/level.h"
+#include "world/statusbar.h"
 #include "world/world.h"
 
 bool startGameRequested = false;
@@ -45,6 +46,7 @@ void StartTemporaryGame() {
     BeginNewGame(2, 0);
     progress.floorIndex = 0;
     startGameRequested = false;
+    DrawGameScreen();
     BuildLevel();
     gameInProgress = true;
     StartLevelMusic();

@@ -5,7 +5,7 @@
 // keys; the loop.
 //
 // Parts of a frame whose modules are still to come are marked where they go:
-// the animated sky's set-up, the status bar's redraws and the control panel.
+// the animated sky's set-up and the control panel.
 #include "frame/playloop.h"
 
 #include <algorithm>
@@ -21,6 +21,7 @@
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/vh.h"
+#include "render/view.h"
 #include "render/vl.h"
 #include "sound/sd.h"
 #include "ui/menu.h"
@@ -30,6 +31,7 @@
 #include "world/actors.h"
 #include "world/playerstatus.h"
 #include "world/pushwall.h"
+#include "world/statusbar.h"
 #include "world/weapons.h"
 #include "world/world.h"
 
@@ -201,15 +203,16 @@ bool AllHeld(std::initializer_list<int> keys) {
 }
 
 // A message box over the view that stays until a key or button; digitized
-// sounds stop first. (A small view gets its frame redrawn after, once the
-// status bar exists.)
-void ShowKeyMessage(const char* text) {
+// sounds stop first. A view of `framedUpTo` or smaller, which the box may
+// overlap, gets its frame redrawn after.
+void ShowKeyMessage(const char* text, int framedUpTo) {
     SD_HaltDigitized();
     CA_LoadGraphicsChunk(kMessageFontChunk);
     Message(text);
     CA_FreeGraphicsChunk(kMessageFontChunk);
     IN_ResetKeys();
     IN_WaitAck();
+    if (viewSize <= framedUpTo) DrawViewFrame();
 }
 
 void GiveEverything() {
@@ -220,8 +223,11 @@ void GiveEverything() {
     progress.score = 0;
     progress.levelTics = AddWrapping(progress.levelTics, kCheatLevelTics);
     AwardWeapon(gatlingGun);
-    // The status bar's weapon, health, keys, ammunition and score are redrawn
-    // here.
+    StatusWeapon();
+    StatusHealth();
+    StatusKeys();
+    StatusAmmo();
+    StatusScore();
 }
 
 void ResetTextWindow() {
@@ -261,9 +267,9 @@ void CheckInGameKeys() {
 
     if (AllHeld({SDLK_m, SDLK_l, SDLK_i})) {
         GiveEverything();
-        ShowKeyMessage(kCheatText);
+        ShowKeyMessage(kCheatText, 16);
     }
-    if (AllHeld({SDLK_b, SDLK_a, SDLK_t})) ShowKeyMessage(kCreditsText);
+    if (AllHeld({SDLK_b, SDLK_a, SDLK_t})) ShowKeyMessage(kCreditsText, 17);
 
     if (buttonsDown[buttonPause]) pauseRequested = true;
     if (pauseRequested) {
@@ -276,6 +282,7 @@ void CheckInGameKeys() {
         SD_HaltDigitized();
         ResetTextWindow();
         OpenControlPanel(scan);
+        DrawViewFrameSides();
         US_SetColors(0, 15);
         IN_ResetKeys();
         return;
@@ -289,6 +296,7 @@ void CheckInGameKeys() {
         US_SetColors(0, 15);
         IN_ResetKeys();
         VL_FadeOut(30);
+        if (viewSize != kFullScreenViewSize) DrawGameScreen();
         if (restoredFromSave) {
             exitReason = 7;
         } else if (!startGameRequested) {

@@ -22,11 +22,13 @@
 #include "platform/input.h"
 #include "render/planes.h"
 #include "render/shade.h"
+#include "render/sprites.h"
 #include "render/vh.h"
 #include "render/view.h"
 #include "render/vl.h"
 #include "ui/text.h"
 #include "world/pushwall.h"
+#include "world/statusbar.h"
 #include "world/world.h"
 
 // State -------------------------------------------------------------------------------------
@@ -72,10 +74,6 @@ constexpr std::uint8_t kDoorBit = 0x80;
 constexpr int kTexels = 128;
 constexpr std::int32_t kLastTexOffset = 0x3F80;  // (128 - 1) * 128
 constexpr std::int32_t kWallPageBytes = kTexels * kTexels;
-
-// The frame-rate counter's bar has the colour of the play screen's border
-// as it is at the start of a game.
-constexpr int kFrameRateBarColour = 127;
 
 // Sums of positions that may come from a saved game wrap instead of
 // overflowing.
@@ -157,7 +155,7 @@ void DrawFrameRate() {
     fontNumber = 0;
     printX = 4;
     printY = 1;
-    VH_Bar(0, 0, 50, 10, kFrameRateBarColour);
+    VH_Bar(0, 0, 50, 10, borderColour);
     US_PrintUnsigned(static_cast<std::uint32_t>(frameRateValue));
     US_Print(" fps");
 }
@@ -204,7 +202,16 @@ void DrawView() {
     CastWalls();
     DrawWallPost();
 
-    if (messageTics > 0) DrawMessageLine();
+    DrawVisibleObjects();
+    DrawWeaponOverlay();
+
+    if (messageTics > 0) {
+        DrawMessageLine();
+        DrawViewFrameSides();  // a message wider than a small view runs over its border
+    }
+    // In full-screen view the status bar shows while Tab is held, unless the
+    // player has nothing in hand (the death sequence takes the weapon away).
+    if (viewSize == kFullScreenViewSize && keyDown[SDLK_TAB] && progress.weapon != -1) DrawStatusOverlay();
 
     VL_UnlockPixels(drawBuffer);
 }

@@ -7,9 +7,10 @@
 // depth buffer of everything drawn after the walls; the tiles the rays pass
 // through are marked in visibleTiles.
 //
-// RenderFrame composes a whole view (floor and ceiling, walls, the message
-// line, the frame-rate counter) and presents it; the play loop calls it once
-// a frame. Sprites, skies and planes read the per-frame view state below.
+// RenderFrame composes a whole view (floor and ceiling, walls, sprites, the
+// weapon, the message line, the status overlay, the frame-rate counter) and
+// presents it; the play loop calls it once a frame. Sprites, skies and
+// planes read the per-frame view state below.
 //
 // Contents
 //   Per-frame view state ... eyeAngle, eyeSin, eyeCos, eyeX, eyeY, eyeTileX,
@@ -76,8 +77,9 @@ extern bool dissolveNext;  // show the next frame with the dissolve
 // Draws the whole view for the player's position into the draw buffer and
 // presents it.
 void RenderFrame();
-// RenderFrame's drawing, without the presentation: floor, ceiling, walls and
-// the message line into the draw buffer (locked meanwhile).
+// RenderFrame's drawing, without the presentation: floor, ceiling, walls,
+// sprites, the weapon, the message line and the status overlay into the draw
+// buffer (locked meanwhile).
 void DrawView();
 // Sets the per-frame view state for a view point and heading (degrees, any
 // value: taken modulo 360) and the partial distances of the rays.

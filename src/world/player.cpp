@@ -12,6 +12,7 @@
 #include "world/playerlinks.h"
 #include "world/playeruse.h"
 #include "world/pushwall.h"
+#include "world/statusbar.h"
 #include "world/weapons.h"
 #include "world/world.h"
 
@@ -67,7 +68,7 @@ void PlayerThink(ActorObject* player) {
         VictorySpin(player);
         return;
     }
-    // The face animation of the status bar belongs here (AnimateFace).
+    AnimateFace();
 
     if (levelPlainMode == 0 || progress.ammo != 0) ChooseWeaponFromControls();
     if (buttonsDown[buttonUse]) UseCommand();
@@ -80,7 +81,7 @@ void PlayerThink(ActorObject* player) {
 }
 
 void PlayerAttackThink(ActorObject* player) {
-    // The face animation of the status bar belongs here (AnimateFace).
+    AnimateFace();
     if (progress.victory != 0) {
         VictorySpin(player);
         return;

@@ -10,6 +10,7 @@
 
 #include "frame/playloop.h"
 #include "sound/sd.h"
+#include "world/statusbar.h"
 #include "world/world.h"
 
 namespace {
@@ -44,12 +45,14 @@ void HurtPlayer(int points, ActorObject* attacker) {
         progress.health = static_cast<std::int16_t>(std::min<std::int32_t>(health, std::numeric_limits<std::int16_t>::max()));
     }
     AddDamageFlash(points);
-    // The status bar's health and face are redrawn here (StatusHealth, StatusFace).
+    StatusHealth();
+    StatusFace();
 }
 
 void RestoreHealth(int points) {
     progress.health = AddCapped(progress.health, points, kMaxHealth);
-    // The status bar's health and face are redrawn here (StatusHealth, StatusFace).
+    StatusHealth();
+    StatusFace();
 }
 
 // Score and lives ---------------------------------------------------------------------
@@ -63,17 +66,17 @@ void AddScore(std::int32_t points) {
     while (score >= next) {
         if (progress.lives < kMaxLives) progress.lives = static_cast<std::int16_t>(progress.lives + 1);
         next += kExtraLifePoints;
-        // The status bar's lives are redrawn here (StatusLives).
+        StatusLives();
         SD_PlaySound(kExtraLifeSound);
     }
     // Past the top of the range no score can reach the next life.
     progress.nextExtraLife = static_cast<std::int32_t>(std::min(next, kTop));
-    // The status bar's score is redrawn here (StatusScore).
+    StatusScore();
 }
 
 void AwardExtraLife() {
     if (progress.lives < kMaxLives) progress.lives = static_cast<std::int16_t>(progress.lives + 1);
-    // The status bar's lives are redrawn here (StatusLives).
+    StatusLives();
     SD_PlaySound(kExtraLifeSound);
 }
 
@@ -85,13 +88,13 @@ void AwardWeapon(int weapon) {
         progress.weapon = weapon;
         progress.chosenWeapon = weapon;
     }
-    // The status bar's weapon is redrawn here (StatusWeapon).
+    StatusWeapon();
 }
 
 void AwardKey(int key) {
     if (key < 0 || key > 3) return;
     progress.keys = static_cast<std::uint16_t>(progress.keys | (1u << key));
-    // The status bar's keys are redrawn here (StatusKeys).
+    StatusKeys();
 }
 
 // Ammunition --------------------------------------------------------------------------
@@ -100,12 +103,12 @@ void GiveAmmo(int amount) {
     const std::int16_t before = progress.ammo;
     RestoreChosenWeaponIfEmptied(before);
     progress.ammo = AddCapped(before, amount, kMaxAmmo);
-    // The status bar's ammunition is redrawn here (StatusAmmo).
+    StatusAmmo();
 }
 
 void GiveBeltAmmo(int amount) {
     const std::int16_t before = progress.beltAmmo;
     RestoreChosenWeaponIfEmptied(before);
     progress.beltAmmo = AddCapped(before, amount, kMaxBeltAmmo);
-    // The status bar's ammunition is redrawn here (StatusAmmo).
+    StatusAmmo();
 }

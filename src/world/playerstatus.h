@@ -3,9 +3,8 @@
 // their rules: the difficulty's mercy, death, the extra life every 40000
 // points, the caps.
 //
-// Works on progress (world/world.h); the red flash is the play loop's. The
-// status bar's fields are redrawn where each change is made once the status
-// bar exists.
+// Works on progress (world/world.h); the red flash is the play loop's. Each
+// change redraws the status bar's fields it touches (world/statusbar).
 //
 // Contents
 //   Health .......... HurtPlayer, RestoreHealth

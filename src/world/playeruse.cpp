@@ -13,6 +13,7 @@
 #include "world/player.h"
 #include "world/playerstatus.h"
 #include "world/pushwall.h"
+#include "world/statusbar.h"
 #include "world/weapons.h"
 #include "world/world.h"
 
@@ -72,7 +73,8 @@ void Give(const TableItem& item) {
             GiveBeltAmmo(50);
         }
         AwardWeapon(gatlingGun);
-        faceTimer = 0;  // the status bar grins while the pickup sound plays
+        StatusGrinningFace();  // while the pickup sound plays
+        faceTimer = 0;
         break;
     case Gives::boobyTrap:
         HurtPlayer(item.amount, nullptr);  // a quarter of it at difficulty 0

@@ -19,6 +19,7 @@
 #include "ui/random.h"
 #include "world/actors.h"
 #include "world/sight.h"
+#include "world/statusbar.h"
 #include "world/world.h"
 
 // Attack table ------------------------------------------------------------------------
@@ -50,7 +51,7 @@ void TakeRound(int weapon) {
     } else {
         progress.ammo = static_cast<std::int16_t>(progress.ammo - 1);
     }
-    // The ammunition count on the status bar is redrawn here (StatusAmmo).
+    StatusAmmo();
 }
 
 }  // namespace
@@ -83,8 +84,8 @@ void ChooseWeaponFromControls() {
     if (choice < 0) return;
     progress.weapon = choice;
     progress.chosenWeapon = choice;
-    // The status bar's ammunition and weapon are redrawn here (StatusAmmo,
-    // StatusWeapon).
+    StatusAmmo();
+    StatusWeapon();
 }
 
 // Attacking ---------------------------------------------------------------------------
@@ -103,12 +104,13 @@ namespace {
 void EndAttack(ActorObject* player) {
     player->currentState = StateOf(playerWalking);
     player->stateTicsLeft = 0;
+    const int before = progress.weapon;
     if (levelPlainMode != 0 && progress.ammo == 0) {
         progress.weapon = handWeapon;
     } else if (progress.chosenWeapon != progress.weapon) {
         progress.weapon = progress.chosenWeapon;
     }
-    // The status bar's weapon is redrawn here when it changed (StatusWeapon).
+    if (progress.weapon != before) StatusWeapon();
     progress.attackFrame = 0;
     progress.weaponFrame = 0;
 }

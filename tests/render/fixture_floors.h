@@ -39,6 +39,9 @@ constexpr int kTiles = 4;
 constexpr int kPlainWalls = 4;
 constexpr int kWallPages = 2 * kPlainWalls;
 constexpr int kSpriteStart = kWallPages + 8;  // the eight door pages follow the walls
+// Every sprite the game may draw (items, actors, weapons, signs) is there but
+// blank, so that a frame shows only walls, doors, floor and ceiling.
+constexpr int kBlankSprites = 501;
 
 // Textures ------------------------------------------------------------------------
 
@@ -109,6 +112,7 @@ inline bk::PageFileContent FixturePages() {
     content.walls.push_back(DoorTexture(145));
     content.walls.push_back(DoorTexture(72));   // key doors
     content.walls.push_back(DoorTexture(73));
+    content.sprites.resize(kBlankSprites);
     return content;
 }
 

@@ -742,7 +742,11 @@ TEST_F(MissingTextures, AnEmptyWallPageIsDrawnBlack) {
 }
 
 TEST_F(MissingTextures, AWallCodeWithoutPagesEndsTheProgram) {
-    tileMap[15][12] = 63;  // pages 124 and 125; the fixture has 17
+    // Walls and doors alone: 17 pages with the list page.
+    bk::PageFileContent walls = rendertest::FixturePages();
+    walls.sprites.clear();
+    LoadPages(walls);
+    tileMap[15][12] = 63;  // pages 124 and 125
     EXPECT_QUITS(Look(Tiles(12.5), Tiles(12.5), 0, 0), "PM_GetPage: Tried to access illegal page: 125");
 }
 

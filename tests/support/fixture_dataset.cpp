@@ -165,6 +165,7 @@ void WriteFixtureDataSet(const std::string& directory) {
     bk::PageFileContent pages;
     pages.walls.resize(1);
     pages.walls[0].texels.fill(26);
+    pages.sprites.resize(501);  // every sprite the game draws, all blank
     bk::WritePageFile(directory, "bk6", pages);
 
     bk::MapSet maps;
