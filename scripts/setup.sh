@@ -48,7 +48,10 @@ fi
 
 if [ "$sanitize" -eq 1 ]; then
   build="$root/build-asan"
-  options=(-DBRACKMOOR_SANITIZE=ON -DBRACKMOOR_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug)
+  # Optimised lightly: the sanitizers stay exact and the stock-data tests
+  # finish in reasonable time.
+  options=(-DBRACKMOOR_SANITIZE=ON -DBRACKMOOR_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+           "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g")
   export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=0}
   export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 else
