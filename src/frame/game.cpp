@@ -41,7 +41,8 @@ void BeginNewGame(int difficulty, int episode) {
 // Temporary --------------------------------------------------------------------------
 
 // Replaced by the game loop (RunGame) and the control panel's new-game entry:
-// until then the title hands over here.
+// until then the title hands over here. The game ends with the level: a
+// death or the exit returns to the title; Esc in play ends the program.
 void StartTemporaryGame() {
     BeginNewGame(2, 0);
     progress.floorIndex = 0;
@@ -53,5 +54,4 @@ void StartTemporaryGame() {
     LevelLoop();
     StopLevelMusic();
     gameInProgress = false;
-    Quit();
 }

@@ -58,5 +58,6 @@ void PlaySoundAt(int sound, std::int32_t x, std::int32_t y);
 // Temporary --------------------------------------------------------------------------
 // The way into play until the game loop and the control panel exist: a new
 // game on episode 1, floor 1, at difficulty 2, played until the level ends
-// or Esc is pressed; then the program ends normally. Called from the title.
-[[noreturn]] void StartTemporaryGame();
+// (back to the title) or Esc is pressed (the program ends normally). Called
+// from the title.
+void StartTemporaryGame();

@@ -25,6 +25,7 @@
 #include "render/vh.h"
 #include "render/vl.h"
 #include "sound/sd.h"
+#include "ui/menu.h"
 #include "ui/text.h"
 
 // Sign-on type ----------------------------------------------------------------------
@@ -331,19 +332,25 @@ void TitleLoop() {
         DrawTitleScreen(false);
         VL_PresentScreen();
         VL_FadeIn(30);
-        if (IN_WaitInput(1050)) break;
+        bool pressed = IN_WaitInput(1050);
 
-        VL_FadeOut(30);
-        DrawTitleScreen(true);
-        VL_PresentScreen();
-        VL_FadeIn(30);
-        if (IN_WaitInput(700)) break;
+        if (!pressed) {
+            VL_FadeOut(30);
+            DrawTitleScreen(true);
+            VL_PresentScreen();
+            VL_FadeIn(30);
+            pressed = IN_WaitInput(700);
+        }
 
         // The high-score table and the demos follow here as they arrive.
         VL_FadeOut(30);
+        if (!pressed) continue;
+
+        // Until the control panel is in place, a key or button at the title
+        // starts a game on the first floor; when it ends the attract
+        // sequence starts again.
+        StartTemporaryGame();
+        VL_FadeOut(30);
+        StartMenuMusic(7);
     }
-    // Until the control panel is in place, a key or button at the title
-    // starts a game on the first floor.
-    VL_FadeOut(30);
-    StartTemporaryGame();
 }
