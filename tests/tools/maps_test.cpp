@@ -1,4 +1,4 @@
-// The stock levels, their hint texts and the demos walked through them.
+// The stock levels and their hint texts.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -6,21 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "frame/game.h"
-#include "frame/playloop.h"
-#include "mkdata/demos/demos.h"
 #include "mkdata/levelcheck.h"
 #include "mkdata/maps/codes.h"
 #include "mkdata/maps/maps.h"
 #include "mkdata/texts/texts.h"
-#include "platform/input.h"
-#include "render/view.h"
-#include "sound/sd.h"
-#include "world/doors.h"
-#include "world/player.h"
-#include "world/actors.h"
-#include "world/pushwall.h"
-#include "world/world.h"
 
 namespace {
 
@@ -135,78 +124,6 @@ TEST(StockHints, EveryBookHasItsOwnLine) {
             for (std::string part; std::getline(parts, part, '~');) EXPECT_LE(part.size(), 28u) << line;
         }
     }
-}
-
-// Demos: floor byte, a length field of 4 + 3n that matches, 20 to 60
-// seconds at 4 tics a frame, and only the buttons a demo may hold.
-TEST(StockDemos, AreWellFormedAndLastTwentyToSixtySeconds) {
-    std::array<std::vector<std::uint8_t>, 4> demos;
-    ASSERT_NO_THROW(demos = stock::BuildDemos(Maps()));
-    for (const std::vector<std::uint8_t>& d : demos) {
-        ASSERT_GE(d.size(), 4u);
-        EXPECT_LE(d[0], 9);
-        std::size_t length = d[1] | d[2] << 8;
-        EXPECT_EQ(length, d.size());
-        EXPECT_EQ((length - 4) % 3, 0u);
-        double seconds = (length - 4) / 3 * 4 / 70.0;
-        EXPECT_GE(seconds, 20.0);
-        EXPECT_LE(seconds, 60.0);
-        bool used = false;
-        for (std::size_t i = 4; i < d.size(); i += 3) used |= (d[i] & 8) != 0;
-        EXPECT_TRUE(used) << "a demo that opens nothing";
-    }
-}
-
-// Each demo replayed through the game's own player, doors and push-wall,
-// frame by frame, at difficulty 3, must put the player where the walker
-// that recorded it did. The enemies are left standing where they spawn, so
-// a route that runs into one of them shows here too.
-TEST(StockDemos, TheGameWalksEveryRouteAsRecorded) {
-    static std::uint16_t buffers[3][64 * 64];
-    for (int p = 0; p < 3; ++p)
-        if (mapPlanes[p] == nullptr) mapPlanes[p] = buffers[p];
-    std::array<std::vector<std::uint8_t>, 4> demos = stock::BuildDemos(Maps());
-    BuildTrigTables();
-    for (int d = 0; d < 4; ++d) {
-        const std::vector<std::uint8_t>& demo = demos[d];
-        int floor = demo[0];
-        for (int p = 0; p < 3; ++p)
-            for (int t = 0; t < 64 * 64; ++t) mapPlanes[p][t] = Maps()[floor]->planes[p][t];
-        progress = GameProgress{};
-        progress.difficulty = 3;
-        progress.floorIndex = static_cast<std::int16_t>(floor);
-        progress.health = 100;
-        progress.ammo = 8;
-        progress.lives = 3;
-        progress.bestWeapon = progress.weapon = progress.chosenWeapon = 1;
-        restoredFromSave = false;
-        demoPlayback = true;
-        digiMode = 0;
-        exitReason = 0;
-        BuildLevelFromPlanes();
-        std::fill(std::begin(buttonsDown), std::end(buttonsDown), false);
-        turnRemainder = 0;
-        std::vector<stock::DemoPose> poses = stock::DemoPoses(Maps(), d);
-        ASSERT_EQ(poses.size(), (demo.size() - 4) / 3);
-        for (std::size_t f = 0; f < poses.size(); ++f) {
-            const std::uint8_t* record = &demo[4 + 3 * f];
-            std::copy(std::begin(buttonsDown), std::end(buttonsDown), buttonsPrev);
-            std::fill(std::begin(buttonsDown), std::end(buttonsDown), false);
-            for (int b = 0; b < 8; ++b) buttonsDown[b] = (record[0] >> b & 1) != 0;
-            frameTics = 4;
-            moveX = static_cast<std::int8_t>(record[1]) * frameTics;
-            moveY = static_cast<std::int8_t>(record[2]) * frameTics;
-            noiseHeard = false;
-            AdvanceDoors();
-            AdvancePushWall();
-            StepActor(playerObject);
-            ASSERT_EQ(playerObject->angleDeg, poses[f].angle) << "demo " << d << " frame " << f;
-            ASSERT_EQ(playerObject->posX, poses[f].x) << "demo " << d << " frame " << f;
-            ASSERT_EQ(playerObject->posY, poses[f].y) << "demo " << d << " frame " << f;
-        }
-        EXPECT_EQ(exitReason, 0) << "demo " << d;
-    }
-    demoPlayback = false;
 }
 
 }  // namespace

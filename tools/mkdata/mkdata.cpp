@@ -18,6 +18,7 @@
 
 #include "mkdata/art/art.h"
 #include "mkdata/audio/audio.h"
+#include "mkdata/demos/demos.h"
 #include "mkdata/levelcheck.h"
 #include "mkdata/maps/maps.h"
 #include "mkdata/texts/texts.h"
@@ -76,8 +77,6 @@ int Build(const std::string& directory, const std::string& extension, const std:
 
     graphics.helpArticle = stock::BuildHelpArticle();
     graphics.episodeArticles = stock::BuildEpisodeArticles();
-    std::array<std::vector<std::uint8_t>, 4> demos = stock::BuildDemos(maps);
-    for (int d = 0; d < 4; ++d) graphics.demos[d] = demos[d];
     graphics.spare = {SparePicture(), SparePicture()};
     bk::WriteGraphicsFiles(directory, extension, graphics);
 
@@ -92,6 +91,12 @@ int Build(const std::string& directory, const std::string& extension, const std:
         std::string base = "hintep" + std::to_string(e + 1) + ".";
         bk::WriteBytesFile(bk::DataFilePath(directory, base, extension), hints[e]);
     }
+
+    // The demos are played through the game on the data set just written,
+    // which then gets its graphics again with them in.
+    std::array<stock::RecordedDemo, stock::kStockDemoCount> demos = stock::RecordStockDemos(directory);
+    for (int d = 0; d < stock::kStockDemoCount; ++d) graphics.demos[d] = demos[d].chunk;
+    bk::WriteGraphicsFiles(directory, extension, graphics);
 
     if (!pngDirectory.empty()) {
         std::filesystem::create_directories(pngDirectory);

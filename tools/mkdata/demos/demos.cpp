@@ -1,345 +1,308 @@
-// The four attract-mode demos: scripted walks through stock floors of the
-// first episode, recorded as the game replays them (one record of buttons,
-// turning and forward movement per frame of 4 tics).
+// The demo recorder: the routes of the four demos, the session that brings
+// the game up headless on a data set, and the frame loop that plays a route
+// through the game while writing down what the demo player pressed.
 //
-// A route is a short script of moves. Walker plays it with the player's own
-// movement rules (turning through the remainder in twentieths of a degree,
-// the 16.16 sine table, the clipped move and the player's box against
-// walls, doors and blocking statics) and records what it pressed; a move
-// that would not arrive where the script says, because a wall, a closed
-// door or a table is in the way, is a fault in the route and ends the build.
-// Enemies are not simulated beyond where they spawn, standing in the way as
-// the game's collision treats them; the routes keep clear of them.
-//
-// Script: F<n> walk n tiles ahead, G<n> run n tiles ahead, R and L turn a
-// quarter right or left, T turn about, U press use once (a door then needs
-// 16 frames to open, a push-wall 32 frames a tile to slide), S<n> fire n
-// pistol shots, W<n> wait n frames.
-#include <array>
-#include <cmath>
-#include <cstdint>
-#include <stdexcept>
-#include <string>
-#include <vector>
-
+// Sections: routes; session; the world's digest; recording.
 #include "mkdata/demos/demos.h"
-#include "mkdata/maps/codes.h"
-#include "mkdata/maps/maps.h"
+
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <utility>
+
+#include "data/ca.h"
+#include "data/pm.h"
+#include "frame/game.h"
+#include "frame/gamesound.h"
+#include "frame/playloop.h"
+#include "mkdata/demos/autopilot.h"
+#include "platform/clock.h"
+#include "platform/input.h"
+#include "render/raycast.h"
+#include "render/shade.h"
+#include "render/view.h"
+#include "render/vl.h"
+#include "sound/sd.h"
+#include "world/actors.h"
+#include "world/doors.h"
+#include "world/level.h"
+#include "world/player.h"
+#include "world/pushwall.h"
+#include "world/world.h"
 
 namespace stock {
 
 namespace {
 
-namespace c = codes;
+// Routes -----------------------------------------------------------------------------------
 
-constexpr int kFrameTics = 4;
-constexpr std::int32_t kBox = 0x5800;          // the player's half-size
-constexpr std::int32_t kLargestMove = 0xAFFF;
-constexpr std::int32_t kActorDistance = 0x10000;  // a shootable actor this close blocks the player
-constexpr int kWalkPerTic = 35, kRunPerTic = 70;  // keyboard walking and running
-constexpr int kTurnPerTic = 50;                   // 50 x 4 / 20 = 10 degrees a frame
-constexpr int kDoorOpenTics = 64;
-constexpr int kSlideTics = 128;                  // a push-wall crosses a tile in 128 tics
-constexpr int kButtonAttack = 1, kButtonUse = 8;
-
-// The sine table in 16.16, built the way the game builds it.
-std::array<std::int32_t, 450> SineTable() {
-    std::array<std::int32_t, 450> t{};
-    float a = 0.0f;
-    for (int i = 0; i < 90; ++i) {
-        std::int32_t v = static_cast<std::int32_t>(std::sin(static_cast<double>(a)) * 65536);
-        t[i] = v, t[180 - i] = v, t[360 + i] = v;
-        t[180 + i] = -v, t[360 - i] = -v;
-        a += 0.017453292f;
-    }
-    t[90] = 65536;
-    t[270] = -65536;
-    return t;
-}
-
-struct Frame {
-    std::uint8_t buttons = 0;
-    std::int8_t moveX = 0, moveY = 0;
-};
-
-class Walker {
-public:
-    Walker(const bk::MapLevel& level, const char* name) : level_(level), name_(name), sine_(SineTable()) {
-        for (int y = 0; y < c::kMapSize; ++y) {
-            for (int x = 0; x < c::kMapSize; ++x) {
-                c::ObjectEffect e = c::DecodeObject(level.planes[1][y * c::kMapSize + x], 3);
-                using T = c::ObjectEffect::Type;
-                if (e.type == T::Standing || e.type == T::Patrolling || e.type == T::Boss)
-                    actors_.push_back({x * 65536 + 32768, y * 65536 + 32768});
-                if (e.type == c::ObjectEffect::Type::Start) {
-                    posX_ = x * 65536 + 32768;
-                    posY_ = y * 65536 + 32768;
-                    static constexpr int kStartAngle[4] = {90, 0, 270, 180};  // north, east, south, west
-                    angle_ = kStartAngle[e.facing];
-                }
-            }
-        }
-    }
-
-    std::vector<Frame> Play(const std::string& script) {
-        std::size_t i = 0;
-        while (i < script.size()) {
-            char op = script[i++];
-            if (op == ' ') continue;
-            int n = 0;
-            bool counted = false;
-            while (i < script.size() && script[i] >= '0' && script[i] <= '9') n = n * 10 + (script[i++] - '0'), counted = true;
-            if (!counted) n = 1;
-            switch (op) {
-            case 'F': Advance(n, kWalkPerTic); break;
-            case 'G': Advance(n, kRunPerTic); break;
-            case 'R': Turn(-90); break;
-            case 'L': Turn(90); break;
-            case 'T': Turn(180); break;
-            case 'U': Use(); break;
-            case 'S':
-                for (int s = 0; s < n; ++s) {
-                    Step({kButtonAttack, 0, 0});
-                    for (int k = 0; k < 6; ++k) Step({});
-                }
-                break;
-            case 'W':
-                for (int k = 0; k < n; ++k) Step({});
-                break;
-            default: Fail(std::string("unknown move '") + op + "'");
-            }
-        }
-        return frames_;
-    }
-    const std::vector<DemoPose>& Poses() const { return poses_; }
-
-private:
-    [[noreturn]] void Fail(const std::string& what) const {
-        char where[64];
-        std::snprintf(where, sizeof where, " at (%d,%d)", posX_ >> 16, posY_ >> 16);
-        throw std::runtime_error(std::string("demo on ") + name_ + ": " + what + where);
-    }
-
-    std::uint16_t Wall(int x, int y) const { return level_.planes[0][y * c::kMapSize + x]; }
-
-    int DoorIndex(int x, int y) const {
-        for (std::size_t d = 0; d < doors_.size(); ++d)
-            if (doors_[d].x == x && doors_[d].y == y) return static_cast<int>(d);
-        return -1;
-    }
-
-    // What blocks the player's box: walls, closed doors, blocking statics.
-    bool Blocked(int x, int y) const {
-        if (x < 0 || y < 0 || x >= c::kMapSize || y >= c::kMapSize) return true;
-        std::uint16_t w = Wall(x, y);
-        if (x == 0 || y == 0 || x == c::kMapSize - 1 || y == c::kMapSize - 1) return true;
-        if (BlockedBySlide(x, y)) return true;
-        if (c::IsWall(w)) return !Pushed(x, y);
-        if (c::IsDoor(w)) {
-            int d = DoorIndex(x, y);
-            return d < 0 || doors_[d].openedAt + kDoorOpenTics > tics_;
-        }
-        c::ObjectEffect e = c::DecodeObject(level_.planes[1][y * c::kMapSize + x], 3);
-        return e.type == c::ObjectEffect::Type::Static && c::IsBlockingKind(c::kItems[e.entry].kind);
-    }
-
-    // A sliding block fills the tile it leaves until it has left it, and
-    // each tile it enters from the moment it starts into it; it stays in
-    // the last one. Walls it has left are open floor.
-    bool BlockedBySlide(int x, int y) const {
-        for (const Slide& s : slides_) {
-            for (int i = 0; i <= s.travel; ++i) {
-                if (x != s.x + s.dx * i || y != s.y + s.dy * i) continue;
-                bool entered = i == 0 || tics_ >= s.startedAt + kSlideTics * (i - 1);
-                bool left = i < s.travel && tics_ >= s.startedAt + kSlideTics * (i + 1);
-                return entered && !left;
-            }
-        }
-        return false;
-    }
-    bool Pushed(int x, int y) const {
-        for (const Slide& s : slides_)
-            if (x == s.x && y == s.y) return true;
-        return false;
-    }
-
-    bool Fits(std::int32_t x, std::int32_t y) const {
-        for (int ty = (y - kBox) >> 16; ty <= (y + kBox) >> 16; ++ty)
-            for (int tx = (x - kBox) >> 16; tx <= (x + kBox) >> 16; ++tx)
-                if (Blocked(tx, ty)) return false;
-        // A shootable actor within a tile on both axes stops the player.
-        for (const Actor& a : actors_)
-            if (std::abs(a.x - x) <= kActorDistance && std::abs(a.y - y) <= kActorDistance) return false;
-        return true;
-    }
-
-    void MovePlayer(int angle, std::int32_t speed) {
-        if (speed >= 0xB000) speed = kLargestMove;
-        angle %= 360;
-        std::int64_t cosv = sine_[angle + 90], sinv = sine_[angle];
-        std::int32_t dx = static_cast<std::int32_t>((speed * cosv + 32768) >> 16);
-        std::int32_t dy = -static_cast<std::int32_t>((speed * sinv + 32768) >> 16);
-        if (Fits(posX_ + dx, posY_ + dy)) {
-            posX_ += dx, posY_ += dy;
-        } else if (Fits(posX_ + dx, posY_)) {
-            posX_ += dx;
-        } else if (Fits(posX_, posY_ + dy)) {
-            posY_ += dy;
-        }
-    }
-
-    // One frame, applied as the game applies a demo record.
-    void Step(Frame f) {
-        frames_.push_back(f);
-        int moveX = f.moveX * kFrameTics, moveY = f.moveY * kFrameTics;
-        turnRemainder_ += moveX;
-        int units = turnRemainder_ / 20;
-        angle_ -= units;
-        turnRemainder_ -= units * 20;
-        angle_ = ((angle_ % 360) + 360) % 360;
-        if (moveY < 0) MovePlayer(angle_, -moveY * 150);
-        if (moveY > 0) MovePlayer(angle_ + 180, moveY * 100);
-        tics_ += kFrameTics;
-        poses_.push_back({posX_, posY_, angle_});
-    }
-
-    void Turn(int degrees) {
-        int frames = std::abs(degrees) / 10;
-        for (int k = 0; k < frames; ++k) Step({0, static_cast<std::int8_t>(degrees < 0 ? kTurnPerTic : -kTurnPerTic), 0});
-    }
-
-    int Heading() const {
-        if (angle_ % 90 != 0) Fail("moving at an angle that is not a quarter turn");
-        return angle_ / 90;  // 0 east, 1 north, 2 west, 3 south
-    }
-
-    // Walks (or runs) to the centre of the tile n ahead.
-    void Advance(int tiles, int perTic) {
-        static constexpr int kDx[4] = {1, 0, -1, 0}, kDy[4] = {0, -1, 0, 1};
-        int h = Heading();
-        std::int32_t tx = ((posX_ >> 16) + kDx[h] * tiles) * 65536 + 32768;
-        std::int32_t ty = ((posY_ >> 16) + kDy[h] * tiles) * 65536 + 32768;
-        const std::int32_t perUnit = kFrameTics * 150;  // distance of one unit of moveY in a frame
-        for (;;) {
-            std::int32_t left = kDx[h] ? (tx - posX_) * kDx[h] : (ty - posY_) * kDy[h];
-            int units = (left + perUnit / 2) / perUnit;
-            if (units <= 0) break;
-            if (units > perTic) units = perTic;
-            std::int32_t beforeX = posX_, beforeY = posY_;
-            Step({0, 0, static_cast<std::int8_t>(-units)});
-            std::int32_t moved = std::abs(posX_ - beforeX) + std::abs(posY_ - beforeY);
-            if (moved != units * perUnit) Fail("the way ahead is blocked");
-        }
-    }
-
-    // One press of use: opens the door faced, as the game's use command does.
-    void Use() {
-        static constexpr int kDx[4] = {1, 0, -1, 0}, kDy[4] = {0, -1, 0, 1};
-        int h = Heading();
-        int x = (posX_ >> 16) + kDx[h], y = (posY_ >> 16) + kDy[h];
-        if (level_.planes[1][y * c::kMapSize + x] == c::kPushWall && !Pushed(x, y)) StartSlide(x, y, kDx[h], kDy[h]);
-        if (c::IsDoor(Wall(x, y)) && DoorIndex(x, y) < 0) {
-            int lock = c::DoorLock(Wall(x, y));
-            if (lock != 0 && lock != c::kLockElevator) Fail("a locked door in the demo's way");
-            doors_.push_back({x, y, tics_ + kFrameTics});
-        }
-        Step({kButtonUse, 0, 0});
-        Step({});
-    }
-
-    // The push: two tiles in plain mode, three otherwise, stopping before
-    // anything in the way (walls, doors, blocking statics, actors).
-    void StartSlide(int x, int y, int dx, int dy) {
-        bool plain = level_.planes[0][c::kMapSize * c::kMapSize - 1] != 0;
-        int limit = plain ? 2 : 3, travel = 0;
-        while (travel < limit) {
-            int nx = x + dx * (travel + 1), ny = y + dy * (travel + 1);
-            std::uint16_t w = Wall(nx, ny);
-            c::ObjectEffect e = c::DecodeObject(level_.planes[1][ny * c::kMapSize + nx], 3);
-            using T = c::ObjectEffect::Type;
-            bool occupied = c::IsWall(w) || c::IsDoor(w) || e.type == T::Standing || e.type == T::Boss ||
-                            (e.type == T::Static && c::IsBlockingKind(c::kItems[e.entry].kind));
-            if (occupied) break;
-            ++travel;
-        }
-        if (travel == 0) Fail("a push-wall that cannot move");
-        slides_.push_back({x, y, dx, dy, travel, tics_ + kFrameTics});
-    }
-
-    struct OpenDoor {
-        int x, y, openedAt;
-    };
-    struct Actor {
-        std::int32_t x, y;
-    };
-    std::vector<Actor> actors_;
-    struct Slide {
-        int x, y, dx, dy, travel, startedAt;
-    };
-    std::vector<Slide> slides_;
-
-    const bk::MapLevel& level_;
-    const char* name_;
-    std::array<std::int32_t, 450> sine_;
-    std::int32_t posX_ = 0, posY_ = 0;
-    int angle_ = 0, turnRemainder_ = 0, tics_ = 0;
-    std::vector<OpenDoor> doors_;
-    std::vector<Frame> frames_;
-    std::vector<DemoPose> poses_;
-};
+using Op = RouteStep::Op;
 
 struct DemoRoute {
-    int floor;                 // of the first episode
-    const char* script;
+    int floor;  // of the first episode
+    std::vector<RouteStep> steps;
 };
 
-// Each route plays 20 to 60 seconds at 17.5 frames a second.
-constexpr DemoRoute kRoutes[4] = {
-    // The gatehouse: a look round the start hall for the cross, north into
-    // the corridor, along it and into the storeroom.
-    {0, "W10 F3 L F5 R F4 L F1 T F6 L U W18 F2 L F13 T F26 W10 R U W18 F3 W10 T F3 L F13 W10"},
-    // The barracks: across the drill yard, through the mess hall to the
-    // loose stone, into the sergeants' hoard and back.
-    {1, "W10 L F2 R F8 R F2 L U W18 F2 R F2 L F5 L F7 R F1 U W70 F2 L F2 R F2 W10 T F2 L F2 R F2 W10"},
-    // The great hall: in past the guards' walk along the south wall, up the
-    // east side of the banquet and into the chapel for the book.
-    {3, "W20 F3 U W18 F2 L F7 W10 T F12 L F13 R F8 U W18 F2 R F4 W10 L F2 W40"},
-    // The moonlit court: out of the gatehouse under the stars, round the
-    // west side of the well, a look about, and into the lord's hall.
-    {5, "W10 F4 U W18 F2 W12 L F6 R F13 R F12 T T L F8 L F6 R U W18 F3 W40"},
-};
+const std::array<DemoRoute, kStockDemoCount>& Routes() {
+    static const std::array<DemoRoute, kStockDemoCount> routes = {{
+        // The gatehouse.
+        {0, {{Op::wait, 10}, {Op::go, 31, 37}, {Op::go, 31, 36}, {Op::go, 31, 34}, {Op::go, 40, 34}, {Op::go, 44, 34},
+             {Op::go, 44, 37}, {Op::go, 46, 40}, {Op::go, 44, 40}, {Op::wait, 40}}},
+        // The barracks.
+        {1, {{Op::wait, 10}, {Op::go, 31, 40}, {Op::wait, 200}}},
+        // The great hall.
+        {3, {{Op::wait, 200}}},
+        // The moonlit court.
+        {5, {{Op::wait, 200}}},
+    }};
+    return routes;
+}
 
-std::vector<std::uint8_t> Record(int floor, const std::vector<Frame>& frames) {
-    std::size_t length = 4 + 3 * frames.size();
-    if (length > 0xFFFF) throw std::runtime_error("demo longer than its 16-bit length");
-    std::vector<std::uint8_t> out = {static_cast<std::uint8_t>(floor), static_cast<std::uint8_t>(length & 0xFF),
-                                     static_cast<std::uint8_t>(length >> 8), 0};
-    for (const Frame& f : frames) {
-        out.push_back(f.buttons);
-        out.push_back(static_cast<std::uint8_t>(f.moveX));
-        out.push_back(static_cast<std::uint8_t>(f.moveY));
+// 20 to 60 seconds at 4 tics a frame.
+constexpr int kMinFrames = 350;
+constexpr int kMaxFrames = 1050;
+// A demo cut short by the player's death ends this long before it.
+constexpr int kFramesBeforeDeath = 35;
+
+}  // namespace
+
+// Session ----------------------------------------------------------------------------------
+
+DemoSession::DemoSession(const std::string& directory) {
+    char here[PATH_MAX];
+    if (getcwd(here, sizeof here) == nullptr) throw std::runtime_error("demos: no working directory");
+    previousDirectory_ = here;
+    if (chdir(directory.c_str()) != 0) throw std::runtime_error("demos: cannot enter " + directory);
+
+    // Never a window or a sound device: recording is a build step.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+        throw std::runtime_error(std::string("demos: no video: ") + SDL_GetError());
+    UseManualClock(0);
+    fullScreen = false;
+    screenWidth = kDemoScreenWidth;
+    screenHeight = kDemoScreenHeight;
+    VL_SetVideoMode();
+    paletteFaded = false;
+
+    DetectDataSet();
+    PM_LoadPageFile();
+    CA_OpenDataFiles();
+    CA_LoadGraphicsChunk(1);  // the message line's font
+    soundMode = 0;
+    musicMode = 0;
+    digiMode = 0;
+    BuildTrigTables();
+    InitWallPageTables();
+    NewViewSize(kDemoViewSize);
+    IN_ResetKeys();
+    messageTics = 0;
+    demoPlayback = false;
+}
+
+DemoSession::~DemoSession() {
+    demoPlayback = false;
+    demoPtr = demoEnd = nullptr;
+    CA_CloseDataFiles();
+    PM_FreePageFile();
+    UseRealClock();
+    if (chdir(previousDirectory_.c_str()) != 0) std::perror(previousDirectory_.c_str());
+}
+
+// The world's digest -------------------------------------------------------------------------
+
+namespace {
+
+class Hash {
+public:
+    void Add(std::int64_t value) {
+        for (int i = 0; i < 8; ++i) {
+            value_ ^= static_cast<std::uint64_t>(value >> (8 * i)) & 0xFF;
+            value_ *= 0x100000001B3ull;
+        }
     }
-    return out;
+    std::uint64_t value() const { return value_; }
+
+private:
+    std::uint64_t value_ = 0xCBF29CE484222325ull;
+};
+
+DemoPose PlayerPose() {
+    return {playerObject->posX, playerObject->posY, playerObject->angleDeg, progress.health};
 }
 
 }  // namespace
 
-std::vector<DemoPose> DemoPoses(const bk::MapSet& maps, int demo) {
-    const std::optional<bk::MapLevel>& level = maps[kRoutes[demo].floor];
-    if (!level) throw std::runtime_error("demo floor missing");
-    Walker walker(*level, level->name.c_str());
-    walker.Play(kRoutes[demo].script);
-    return walker.Poses();
+WorldDigest CurrentWorldDigest() {
+    WorldDigest digest;
+    digest.player = PlayerPose();
+    digest.ammo = progress.ammo;
+    digest.score = progress.score;
+    digest.kills = progress.kills;
+    digest.treasure = progress.treasureFound;
+    digest.levelTics = progress.levelTics;
+    Hash hash;
+    for (const ActorObject* actor = playerObject; actor != nullptr; actor = actor->nextActor) {
+        hash.Add(static_cast<int>(actor->actorKind));
+        hash.Add(actor->posX);
+        hash.Add(actor->posY);
+        hash.Add(actor->angleDeg);
+        hash.Add(actor->heading);
+        hash.Add(actor->hitPoints);
+        hash.Add(actor->actorFlags);
+        hash.Add(actor->stateTicsLeft);
+        hash.Add(actor->currentState != nullptr ? static_cast<int>(StateIdOf(actor->currentState)) : -1);
+    }
+    for (const StaticObject* item = staticList; item < laststatobj; ++item) hash.Add(item->spriteNum);
+    for (int d = 0; d < doorCount; ++d) {
+        hash.Add(doorSlide[d]);
+        hash.Add(doorList[d].doorAction);
+    }
+    hash.Add(movingWallX);
+    hash.Add(movingWallY);
+    hash.Add(movingWallOffset);
+    hash.Add(progress.weapon);
+    hash.Add(progress.keys);
+    digest.hash = hash.value();
+    return digest;
 }
 
-std::array<std::vector<std::uint8_t>, 4> BuildDemos(const bk::MapSet& maps) {
-    std::array<std::vector<std::uint8_t>, 4> demos;
-    for (int d = 0; d < 4; ++d) {
-        const std::optional<bk::MapLevel>& level = maps[kRoutes[d].floor];
-        if (!level) throw std::runtime_error("demo floor missing");
-        Walker walker(*level, level->name.c_str());
-        demos[d] = Record(kRoutes[d].floor, walker.Play(kRoutes[d].script));
+// Recording ----------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<std::uint8_t> ChunkHeader(int floor, std::size_t frames) {
+    const std::size_t length = 4 + kDemoRecordSize * frames;
+    return {static_cast<std::uint8_t>(floor), static_cast<std::uint8_t>(length & 0xFF),
+            static_cast<std::uint8_t>(length >> 8), 0};
+}
+
+// A tally of the pickups lying about, to see which a frame took.
+std::vector<bool> PickupsLying() {
+    std::vector<bool> lying;
+    for (const StaticObject* item = staticList; item < laststatobj; ++item)
+        lying.push_back(item->spriteNum != -1 && (item->staticFlags & kStaticPickup) != 0);
+    return lying;
+}
+
+int PickupsTaken(const std::vector<bool>& before) {
+    int taken = 0;
+    for (std::size_t i = 0; i < before.size() && staticList + i < laststatobj; ++i)
+        taken += before[i] && staticList[i].spriteNum == -1;
+    return taken;
+}
+
+// Plays the route for at most `frameLimit` frames. The frame loop is the play
+// loop's, without the drawing that leaves the world alone (the picture on
+// the display, the status bar) and the keys that a demo ignores.
+RecordedDemo Play(const DemoRoute& route, int frameLimit) {
+    // As the title starts a demo.
+    BeginNewGame(1, 0);
+    progress.difficulty = 3;
+    progress.floorIndex = static_cast<std::int16_t>(route.floor);
+    startGameRequested = false;
+    demoPlayback = true;
+    BuildLevel();
+
+    // As the play loop starts a level.
+    BuildShadeTables();
+    exitReason = 0;
+    lastTickStamp = GetTimeCount();
+    frameCounter = 0;
+    turnRemainder = 0;
+    faceTimer = 0;
+    std::memset(buttonsDown, 0, sizeof buttonsDown);
+    std::memset(buttonsPrev, 0, sizeof buttonsPrev);
+    ResetFlashes();
+
+    RecordedDemo demo;
+    // Room for every record up front, the demo reader keeps a pointer into
+    // it; one record more, so that its end is never reached while recording.
+    std::vector<std::uint8_t> records(kDemoRecordSize * (static_cast<std::size_t>(frameLimit) + 1));
+    Autopilot pilot(route.steps);
+    int frames = 0;
+    while (frames < frameLimit && (frames < kMinFrames || !pilot.Finished())) {
+        const DemoRecord record = pilot.NextRecord();
+        std::uint8_t* at = records.data() + kDemoRecordSize * frames;
+        at[0] = record.buttons;
+        at[1] = static_cast<std::uint8_t>(record.moveX);
+        at[2] = static_cast<std::uint8_t>(record.moveY);
+        demoPtr = at;
+        demoEnd = records.data() + records.size();
+        const std::vector<bool> lying = PickupsLying();
+        const int killsBefore = progress.kills;
+
+        ReadDemoControls();
+        noiseHeard = false;
+        AdvanceDoors();
+        AdvancePushWall();
+        for (ActorObject* actor = playerObject; actor != nullptr;) {
+            ActorObject* stepped = actor;
+            StepActor(stepped);
+            actor = stepped->nextActor;
+        }
+        StepFlashes();
+        DrawView();
+        progress.levelTics = static_cast<std::int32_t>(static_cast<std::uint32_t>(progress.levelTics) + frameTics);
+        UpdateSoundPositions();
+
+        ++frames;
+        demo.poses.push_back(PlayerPose());
+        demo.pickups += PickupsTaken(lying);
+        demo.kills += progress.kills - killsBefore;
+        if (std::getenv("BK_DEMO_TRACE"))
+            std::fprintf(stderr, "f%4d pos %6.2f %6.2f a%3d hp%3d am%2d k%d rec %02x %4d %4d step %zu\n", frames,
+                         playerObject->posX / 65536.0, playerObject->posY / 65536.0, playerObject->angleDeg,
+                         progress.health, progress.ammo, progress.kills, record.buttons, record.moveX, record.moveY,
+                         pilot.StepsLeft());
+        if (exitReason != 0) break;
     }
+    demo.end = CurrentWorldDigest();
+    demo.doorsOpened = pilot.doorsOpened();
+    demo.shotsFired = pilot.shotsFired();
+    demo.wallsPushed = pilot.wallsPushed();
+    demo.stepsLeft = static_cast<int>(pilot.StepsLeft());
+
+    demo.chunk = ChunkHeader(route.floor, static_cast<std::size_t>(frames));
+    demo.chunk.insert(demo.chunk.end(), records.begin(), records.begin() + kDemoRecordSize * frames);
+    demoPlayback = false;
+    demoPtr = demoEnd = nullptr;
+    return demo;
+}
+
+}  // namespace
+
+RecordedDemo RecordDemo(int demo) {
+    const DemoRoute& route = Routes().at(static_cast<std::size_t>(demo));
+    const std::string name = "demo " + std::to_string(demo);
+    RecordedDemo recorded = Play(route, kMaxFrames);
+    const int frames = static_cast<int>(recorded.poses.size());
+    if (exitReason == 2) {
+        // The route is deadly somewhere: the demo ends before it gets there,
+        // if it has been long enough by then.
+        const int cut = std::max(kMinFrames, frames - kFramesBeforeDeath);
+        if (cut >= frames) throw std::runtime_error(name + ": the player dies after " + std::to_string(frames) + " frames");
+        recorded = Play(route, cut);
+    } else if (exitReason != 0) {
+        throw std::runtime_error(name + ": the route leaves the level (exit reason " + std::to_string(exitReason) + ")");
+    }
+    if (recorded.poses.size() < static_cast<std::size_t>(kMinFrames))
+        throw std::runtime_error(name + ": shorter than 20 seconds");
+    return recorded;
+}
+
+std::array<RecordedDemo, kStockDemoCount> RecordStockDemos(const std::string& directory) {
+    DemoSession session(directory);
+    std::array<RecordedDemo, kStockDemoCount> demos;
+    for (int d = 0; d < kStockDemoCount; ++d) demos[d] = RecordDemo(d);
     return demos;
 }
 

@@ -18,8 +18,4 @@ namespace stock {
 // All 60 levels, indexed by episode * 10 + floor. Deterministic.
 bk::MapSet BuildMaps();
 
-// The four demos (graphics chunks 151..154), each a header and one
-// three-byte record per 4-tic frame, played on episode 0 at difficulty 3.
-std::array<std::vector<std::uint8_t>, 4> BuildDemos(const bk::MapSet& maps);
-
 }  // namespace stock
