@@ -136,6 +136,7 @@ TEST_F(StockDemos, ShowDoorsFightsAndPickups) {
         EXPECT_GE(recorded.kills, 1);
         EXPECT_GE(recorded.pickups, 1);
         EXPECT_EQ(recorded.stepsLeft, 0) << "the route was not walked to its end";
+        EXPECT_EQ(recorded.stepsDropped, 0) << "a waypoint was not reached";
     }
 }
 

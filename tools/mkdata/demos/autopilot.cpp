@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -36,6 +37,7 @@ constexpr int kRunSpeed = 70;   // and running
 constexpr int kTurnSpeed = 70;  // moveX per tic of the keyboard, turning while running
 constexpr std::int32_t kForwardPerUnit = kForwardSpeed * 4;  // distance of one unit of moveY in a frame
 constexpr std::int32_t kArrived = 0x3000;  // this near a tile centre on both axes is there
+constexpr std::int32_t kPassing = 0x6000;  // and this near, for a waypoint on the way to another
 
 int Wrap180(int degrees) {
     degrees %= 360;
@@ -269,8 +271,10 @@ DemoRecord Autopilot::Fight(ActorObject* target) {
         record.buttons |= kDemoAttack;
         ++shots_;
     }
-    // Closer, along a path, when the target is out of reach.
-    if (distance > range && aimError <= 30) {
+    // Closer, along a path, to a target out of reach that is not coming
+    // anyway: one on guard, or any when only the hand weapon is left.
+    const bool coming = (target->actorFlags & kActorAttackMode) != 0;
+    if (distance > range && aimError <= 30 && (!coming || hand)) {
         std::vector<Point> path;
         if (FindPath(target->tileX, target->tileY, &path) && !path.empty()) {
             const std::uint8_t t = tileMap[path[0].x][path[0].y];
@@ -324,64 +328,93 @@ DemoRecord Autopilot::NextRecord() {
 DemoRecord Autopilot::FollowRoute() {
     constexpr int kGiveUpFrames = 60;  // a step that makes no headway this long is dropped
     DemoRecord record;
-    if (Finished()) return record;
-    const RouteStep& step = route_[step_];
-    ++stepFrames_;
-    bool done = false;
-    switch (step.op) {
-    case RouteStep::Op::go:
-    case RouteStep::Op::run: {
-        Point pickup;
-        if (DetourForPickup(&pickup)) {
-            bool unused = false;
-            return WalkTo(pickup.x, pickup.y, false, &unused);
+    // Steps done without a frame of their own (a waypoint reached, a facing
+    // already held) hand over to the next one at once.
+    for (int guard = 0; guard < 8 && !Finished(); ++guard) {
+        const RouteStep& step = route_[step_];
+        const bool passing = step_ + 1 < route_.size() &&
+                             (route_[step_ + 1].op == RouteStep::Op::go || route_[step_ + 1].op == RouteStep::Op::run);
+        bool done = false;
+        record = {};
+        switch (step.op) {
+        case RouteStep::Op::go:
+        case RouteStep::Op::run: {
+            Point pickup;
+            if (DetourForPickup(&pickup)) {
+                bool unused = false;
+                if (std::getenv("BK_DEMO_TRACE")) std::fprintf(stderr, "D %d %d\n", pickup.x, pickup.y);
+                return WalkTo(pickup.x, pickup.y, false, false, &unused);
+            }
+            record = WalkTo(step.a, step.b, step.op == RouteStep::Op::run, passing, &done);
+            break;
         }
-        record = WalkTo(step.a, step.b, step.op == RouteStep::Op::run, &done);
-        break;
-    }
-    case RouteStep::Op::face:
-        record = TurnTo(step.a, record);
-        done = playerObject->angleDeg == step.a;
-        break;
-    case RouteStep::Op::wait:
-        done = stepFrames_ >= step.a;
-        break;
-    case RouteStep::Op::push:
-        record = Push(step.a, step.b);
-        // The block starts in the frame the press is played; it is done
-        // once it has come to rest.
-        done = pushed_ && stepFrames_ > pushedAt_ && movingWallTimer == 0;
-        break;
-    }
-    if (stuckFrames_ > kGiveUpFrames) done = true;
-    if (done) {
+        case RouteStep::Op::face:
+            record = TurnTo(step.a, record);
+            done = playerObject->angleDeg == step.a;
+            break;
+        case RouteStep::Op::wait:
+            done = stepFrames_ >= step.a;
+            break;
+        case RouteStep::Op::push:
+            record = UseTile(step.a, step.b);
+            // The block starts in the frame the press is played; the way on
+            // opens behind it as it slides.
+            done = pressed_ && stepFrames_ > pressedAt_;
+            if (pressed_ && stepFrames_ == pressedAt_) ++pushes_;
+            break;
+        case RouteStep::Op::open: {
+            const std::uint8_t t = TileInMap(step.a, step.b) ? tileMap[step.a][step.b] : 0;
+            const int action = (t & 0x80) != 0 ? doorList[t & 0x7F].doorAction : doorOpen;
+            // Pressing use at an open door would close it again.
+            done = action == doorOpen || action == doorOpening;
+            if (!done) {
+                record = UseTile(step.a, step.b);
+                if (pressed_ && stepFrames_ == pressedAt_) ++doors_;
+            }
+            break;
+        }
+        }
+        if (stuckFrames_ > kGiveUpFrames) {
+            done = true;
+            ++dropped_;
+        }
+        if (!done) {
+            ++stepFrames_;
+            return record;
+        }
         ++step_;
         stepFrames_ = 0;
         stuckFrames_ = 0;
         bestDistance_ = 0;
-        pushed_ = false;
+        pressed_ = false;
     }
     return record;
 }
 
-DemoRecord Autopilot::WalkTo(int tileX, int tileY, bool running, bool* arrived) {
+DemoRecord Autopilot::WalkTo(int tileX, int tileY, bool running, bool passing, bool* arrived) {
     DemoRecord record;
     const std::int32_t goalX = TileCentre(tileX), goalY = TileCentre(tileY);
     const std::int64_t remaining = Chebyshev(goalX, goalY);
-    *arrived = remaining <= kArrived;
+    *arrived = remaining <= (passing ? kPassing : kArrived);
     if (*arrived) return record;
 
     // Headway is judged by the distance left to the goal.
+    if (trackedX_ != tileX || trackedY_ != tileY) {
+        trackedX_ = tileX;
+        trackedY_ = tileY;
+        bestDistance_ = 0;
+    }
     if (bestDistance_ == 0 || remaining < bestDistance_) {
         bestDistance_ = remaining;
         stuckFrames_ = 0;
-    } else {
+    } else if (movingWallTimer == 0) {
         ++stuckFrames_;
     }
 
     std::vector<Point> path;
     if (!FindPath(tileX, tileY, &path)) {
-        ++stuckFrames_;
+        // A sliding wall may be in the way only until it has passed.
+        if (movingWallTimer == 0) ++stuckFrames_;
         return record;
     }
     // A closed door next: face it square and open it, then wait for it.
@@ -400,43 +433,61 @@ DemoRecord Autopilot::WalkTo(int tileX, int tileY, bool running, bool* arrived) 
         return record;
     }
 
-    // Head for the farthest point of the path in a clear straight line.
+    // Head for the farthest point of the path in a clear straight line; with
+    // none in the clear (a corner or a door straight ahead, not square to
+    // it), for the middle of the tile first.
     std::int32_t aimX = goalX, aimY = goalY;
+    bool stopAtAim = !passing;
     if (!path.empty()) {
-        std::size_t chosen = 0;
+        int chosen = -1;
         for (std::size_t i = 0; i < path.size() && i < 5; ++i) {
             const std::uint8_t t = tileMap[path[i].x][path[i].y];
             if ((t & 0x80) != 0 && !DoorOpen(t & 0x7F)) break;
             if (StraightLineClear(playerObject->posX, playerObject->posY, TileCentre(path[i].x), TileCentre(path[i].y)))
-                chosen = i;
+                chosen = static_cast<int>(i);
         }
-        aimX = TileCentre(path[chosen].x);
-        aimY = TileCentre(path[chosen].y);
+        const std::int32_t hereX = TileCentre(playerObject->tileX), hereY = TileCentre(playerObject->tileY);
+        if (chosen >= 0) {
+            aimX = TileCentre(path[chosen].x);
+            aimY = TileCentre(path[chosen].y);
+        } else if (Chebyshev(hereX, hereY) > kArrived / 2) {
+            if (std::getenv("BK_DEMO_TRACE")) { std::fprintf(stderr, "R recentre path"); for (auto p : path) std::fprintf(stderr, " %d,%d", p.x, p.y); std::fprintf(stderr, " fits %d\n", PlayerFits(playerObject->posX, playerObject->posY)); }
+            aimX = hereX;
+            aimY = hereY;
+            stopAtAim = true;
+        } else {
+            aimX = TileCentre(path[0].x);
+            aimY = TileCentre(path[0].y);
+        }
     }
     const int bearing = BearingTo(aimX, aimY);
-    record = TurnTo(bearing, record);
+    if (std::getenv("BK_DEMO_TRACE")) std::fprintf(stderr, "W goal %d,%d aim %.2f,%.2f bearing %d\n", tileX, tileY, aimX / 65536.0, aimY / 65536.0, bearing);
     const int error = std::abs(Wrap180(bearing - playerObject->angleDeg));
+    // A degree off is near enough to walk on without twitching.
+    if (error > 1) record = TurnTo(bearing, record);
     if (error < 45) {
         const int speed = running ? kRunSpeed : kWalkSpeed;
-        // Slow down into the goal instead of overshooting it.
-        const std::int64_t units = (remaining + kForwardPerUnit / 2) / kForwardPerUnit;
+        // Slow down into a point to stop at instead of overshooting it.
+        const std::int64_t units = stopAtAim ? (Chebyshev(aimX, aimY) + kForwardPerUnit / 2) / kForwardPerUnit : speed;
         record.moveY = static_cast<std::int8_t>(-std::clamp<std::int64_t>(units, 1, speed));
     }
     return record;
 }
 
-DemoRecord Autopilot::Push(int tileX, int tileY) {
+// One press of use on the tile (a secret wall, a door), from beside it,
+// facing it square.
+DemoRecord Autopilot::UseTile(int tileX, int tileY) {
     DemoRecord record;
-    if (pushed_) return record;  // the block is on its way
+    if (pressed_) return record;
     const int dx = tileX - playerObject->tileX, dy = tileY - playerObject->tileY;
     if (std::abs(dx) + std::abs(dy) != 1) {
-        // Not beside it yet: the nearest open side.
+        // Not beside it yet: the first side a path leads to.
         static constexpr int kDx[4] = {1, 0, -1, 0}, kDy[4] = {0, -1, 0, 1};
         for (int d = 0; d < 4; ++d) {
             std::vector<Point> path;
             if (FindPath(tileX + kDx[d], tileY + kDy[d], &path)) {
                 bool unused = false;
-                return WalkTo(tileX + kDx[d], tileY + kDy[d], false, &unused);
+                return WalkTo(tileX + kDx[d], tileY + kDy[d], false, false, &unused);
             }
         }
         ++stuckFrames_;
@@ -446,9 +497,8 @@ DemoRecord Autopilot::Push(int tileX, int tileY) {
     record = TurnTo(facing, record);
     if (playerObject->angleDeg == facing && Pressable(kDemoUse)) {
         record.buttons |= kDemoUse;
-        pushed_ = true;
-        pushedAt_ = stepFrames_;
-        ++pushes_;
+        pressed_ = true;
+        pressedAt_ = stepFrames_;
     }
     return record;
 }

@@ -46,6 +46,7 @@ struct RouteStep {
         face,  // turn to a degrees
         wait,  // stand a frames (fighting whatever comes)
         push,  // push the secret wall at tile (a, b), standing beside it
+        open,  // open the door at tile (a, b) without going through
     };
     Op op;
     int a = 0, b = 0;
@@ -67,6 +68,7 @@ public:
     int shotsFired() const { return shots_; }
     int doorsOpened() const { return doors_; }
     int wallsPushed() const { return pushes_; }
+    int stepsDropped() const { return dropped_; }  // given up after making no headway
 
 private:
     struct Point {
@@ -75,8 +77,8 @@ private:
 
     DemoRecord Fight(ActorObject* target);
     DemoRecord FollowRoute();
-    DemoRecord WalkTo(int tileX, int tileY, bool running, bool* arrived);
-    DemoRecord Push(int tileX, int tileY);
+    DemoRecord WalkTo(int tileX, int tileY, bool running, bool passing, bool* arrived);
+    DemoRecord UseTile(int tileX, int tileY);
     DemoRecord TurnTo(int degrees, DemoRecord record) const;
     void ChooseWeapon(DemoRecord* record) const;
     bool Pressable(std::uint8_t button) const;
@@ -90,11 +92,12 @@ private:
     std::size_t step_ = 0;
     int stepFrames_ = 0;    // frames spent on the current step
     int stuckFrames_ = 0;   // frames without getting nearer the next point
-    std::int64_t bestDistance_ = 0;
+    std::int64_t bestDistance_ = 0;  // to the goal below, the nearest yet
+    int trackedX_ = -1, trackedY_ = -1;
     std::uint8_t lastButtons_ = 0;
-    bool pushed_ = false;   // the current push step has pressed use
-    int pushedAt_ = 0;      // in this frame of the step
-    int shots_ = 0, doors_ = 0, pushes_ = 0;
+    bool pressed_ = false;  // the current push or open step has pressed use
+    int pressedAt_ = 0;     // in this frame of the step
+    int shots_ = 0, doors_ = 0, pushes_ = 0, dropped_ = 0;
 };
 
 }  // namespace stock

@@ -52,15 +52,24 @@ struct DemoRoute {
 
 const std::array<DemoRoute, kStockDemoCount>& Routes() {
     static const std::array<DemoRoute, kStockDemoCount> routes = {{
-        // The gatehouse.
-        {0, {{Op::wait, 10}, {Op::go, 31, 37}, {Op::go, 31, 36}, {Op::go, 31, 34}, {Op::go, 40, 34}, {Op::go, 44, 34},
-             {Op::go, 44, 37}, {Op::go, 46, 40}, {Op::go, 44, 40}, {Op::wait, 40}}},
-        // The barracks.
-        {1, {{Op::wait, 10}, {Op::go, 31, 40}, {Op::wait, 200}}},
-        // The great hall.
-        {3, {{Op::wait, 200}}},
-        // The moonlit court.
-        {5, {{Op::wait, 200}}},
+        // The gatehouse: out of the start hall, the hound in the corridor,
+        // the guard of the east room and its stores, then the west room.
+        {0, {{Op::go, 31, 36}, {Op::go, 31, 34}, {Op::go, 44, 34}, {Op::go, 44, 37}, {Op::go, 47, 39},
+             {Op::go, 44, 40}, {Op::go, 44, 34}, {Op::go, 18, 34}, {Op::go, 18, 37}, {Op::go, 20, 39},
+             {Op::go, 22, 42}, {Op::go, 15, 39}, {Op::wait, 20}}},
+        // The barracks: the hound of the drill hall, the west dormitory with
+        // its guards and the key, then the locked store across the hall.
+        {1, {{Op::go, 31, 40}, {Op::go, 22, 41}, {Op::go, 16, 44}, {Op::go, 13, 43}, {Op::go, 18, 37},
+             {Op::go, 22, 41}, {Op::go, 40, 40}, {Op::go, 45, 41}, {Op::go, 46, 38}, {Op::wait, 30}}},
+        // The library: the reading hall from its door, then the east stacks
+        // with the key, and the loose panel to the hoard behind them.
+        {6, {{Op::go, 30, 42}, {Op::go, 30, 39}, {Op::go, 42, 39}, {Op::go, 44, 42}, {Op::go, 44, 46},
+             {Op::go, 47, 47}, {Op::go, 52, 45}, {Op::push, 53, 45}, {Op::go, 54, 44}, {Op::go, 56, 43},
+             {Op::go, 54, 46}, {Op::go, 56, 47}, {Op::wait, 20}}},
+        // The moonlit court: the loose stone by the gate and the hoard
+        // behind it, then out under the stars into the court.
+        {5, {{Op::go, 25, 47}, {Op::push, 24, 47}, {Op::go, 22, 47}, {Op::go, 20, 46}, {Op::go, 20, 48},
+             {Op::go, 22, 47}, {Op::go, 31, 45}, {Op::go, 31, 42}, {Op::go, 31, 38}, {Op::wait, 40}}},
     }};
     return routes;
 }
@@ -203,7 +212,7 @@ int PickupsTaken(const std::vector<bool>& before) {
 // Plays the route for at most `frameLimit` frames. The frame loop is the play
 // loop's, without the drawing that leaves the world alone (the picture on
 // the display, the status bar) and the keys that a demo ignores.
-RecordedDemo Play(const DemoRoute& route, int frameLimit) {
+RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
     // As the title starts a demo.
     BeginNewGame(1, 0);
     progress.difficulty = 3;
@@ -229,7 +238,7 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit) {
     std::vector<std::uint8_t> records(kDemoRecordSize * (static_cast<std::size_t>(frameLimit) + 1));
     Autopilot pilot(route.steps);
     int frames = 0;
-    while (frames < frameLimit && (frames < kMinFrames || !pilot.Finished())) {
+    while (frames < frameLimit && (frames < frameMinimum || !pilot.Finished())) {
         const DemoRecord record = pilot.NextRecord();
         std::uint8_t* at = records.data() + kDemoRecordSize * frames;
         at[0] = record.buttons;
@@ -258,11 +267,20 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit) {
         demo.poses.push_back(PlayerPose());
         demo.pickups += PickupsTaken(lying);
         demo.kills += progress.kills - killsBefore;
-        if (std::getenv("BK_DEMO_TRACE"))
-            std::fprintf(stderr, "f%4d pos %6.2f %6.2f a%3d hp%3d am%2d k%d rec %02x %4d %4d step %zu\n", frames,
-                         playerObject->posX / 65536.0, playerObject->posY / 65536.0, playerObject->angleDeg,
-                         progress.health, progress.ammo, progress.kills, record.buttons, record.moveX, record.moveY,
-                         pilot.StepsLeft());
+        if (const char* every = std::getenv("BK_DEMO_SHOTS"); every && frames % std::atoi(every) == 0) {
+            char name[128];
+            std::snprintf(name, sizeof name, "/tmp/dump/shots/f%d_%04d.bmp", route.floor, frames);
+            SDL_SaveBMP(drawBuffer, name);
+        }
+        if (std::getenv("BK_DEMO_TRACE")) {
+            std::fprintf(stderr, "T %d %d %d %d %d %d %d %d %d %d %zu\n", frames, playerObject->posX, playerObject->posY,
+                         playerObject->angleDeg, progress.health, progress.ammo, progress.kills, record.buttons,
+                         record.moveX, record.moveY, pilot.StepsLeft());
+            for (const ActorObject* a = playerObject->nextActor; a; a = a->nextActor)
+                if (a->actorFlags & kActorAttackMode)
+                    std::fprintf(stderr, "A %d %d %d %d %d\n", static_cast<int>(a->actorKind), a->posX, a->posY,
+                                 a->hitPoints, (a->actorFlags & kActorShootable) ? 1 : 0);
+        }
         if (exitReason != 0) break;
     }
     demo.end = CurrentWorldDigest();
@@ -270,6 +288,7 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit) {
     demo.shotsFired = pilot.shotsFired();
     demo.wallsPushed = pilot.wallsPushed();
     demo.stepsLeft = static_cast<int>(pilot.StepsLeft());
+    demo.stepsDropped = pilot.stepsDropped();
 
     demo.chunk = ChunkHeader(route.floor, static_cast<std::size_t>(frames));
     demo.chunk.insert(demo.chunk.end(), records.begin(), records.begin() + kDemoRecordSize * frames);
@@ -280,17 +299,21 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit) {
 
 }  // namespace
 
+RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit) {
+    return Play({floor, steps}, frameLimit, 0);
+}
+
 RecordedDemo RecordDemo(int demo) {
     const DemoRoute& route = Routes().at(static_cast<std::size_t>(demo));
     const std::string name = "demo " + std::to_string(demo);
-    RecordedDemo recorded = Play(route, kMaxFrames);
+    RecordedDemo recorded = Play(route, kMaxFrames, kMinFrames);
     const int frames = static_cast<int>(recorded.poses.size());
     if (exitReason == 2) {
         // The route is deadly somewhere: the demo ends before it gets there,
         // if it has been long enough by then.
         const int cut = std::max(kMinFrames, frames - kFramesBeforeDeath);
         if (cut >= frames) throw std::runtime_error(name + ": the player dies after " + std::to_string(frames) + " frames");
-        recorded = Play(route, cut);
+        recorded = Play(route, cut, kMinFrames);
     } else if (exitReason != 0) {
         throw std::runtime_error(name + ": the route leaves the level (exit reason " + std::to_string(exitReason) + ")");
     }

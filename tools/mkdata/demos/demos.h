@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "mkdata/demos/autopilot.h"
+
 namespace stock {
 
 // Session --------------------------------------------------------------------------
@@ -78,7 +80,13 @@ struct RecordedDemo {
     // What it showed.
     int kills = 0, pickups = 0, doorsOpened = 0, shotsFired = 0, wallsPushed = 0;
     int stepsLeft = 0;                // route steps the demo ended before
+    int stepsDropped = 0;             // given up for want of headway
 };
+
+// A route of the demo player on a floor of the first episode, set up and
+// played as a demo, until the route is done or the frames run out or the
+// level ends (exitReason tells).
+RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit);
 
 // Demo n (0..3) on the data set a DemoSession has open. Ends mkdata's build
 // (an exception) when the player dies before the demo is long enough.
