@@ -5,9 +5,11 @@
 // the player's place with what the recorder saw after that frame.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <ostream>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "frame/playloop.h"
 #include "mkdata/demos/demos.h"
 #include "render/view.h"
+#include "render/vl.h"
 #include "support/program.h"
 #include "world/level.h"
 #include "world/world.h"
@@ -138,6 +141,98 @@ TEST_F(StockDemos, ShowDoorsFightsAndPickups) {
         EXPECT_EQ(recorded.stepsLeft, 0) << "the route was not walked to its end";
         EXPECT_EQ(recorded.stepsDropped, 0) << "a waypoint was not reached";
     }
+}
+
+// The demos are recorded at the default view size on the handheld's screen;
+// a player who chose another size or screen sees the same demo, since what
+// the player can see and aim at hardly hangs on the number of columns cast.
+// (The one exception is the smallest view on a 320-wide screen: sixteen
+// columns are too coarse to find everything the default view finds.)
+TEST_F(StockDemos, PlayTheSameOnEveryScreenAndViewSize) {
+    std::array<stock::RecordedDemo, stock::kStockDemoCount> recorded;
+    for (int d = 0; d < stock::kStockDemoCount; ++d) recorded[d] = stock::RecordDemo(d);
+    struct Screen {
+        std::uint32_t width, height;
+        int viewSize;
+    };
+    for (Screen screen : {Screen{320, 240, 2}, Screen{320, 240, 21}, Screen{320, 200, 16}, Screen{640, 480, 1},
+                          Screen{640, 480, 20}}) {
+        screenWidth = screen.width;
+        screenHeight = screen.height;
+        VL_SetVideoMode();
+        NewViewSize(screen.viewSize);
+        for (int d = 0; d < stock::kStockDemoCount; ++d) {
+            Replay(recorded[d].chunk, recorded[d].poses.size());
+            EXPECT_TRUE(stock::CurrentWorldDigest() == recorded[d].end)
+                << "demo " << d << " on " << screen.width << "x" << screen.height << " at view size " << screen.viewSize;
+        }
+    }
+}
+
+// The demo player on its own, one route at a time on the stock floors.
+TEST_F(StockDemos, DemoPlayerFollowsItsRoute) {
+    using Op = stock::RouteStep::Op;
+    struct Case {
+        const char* what;
+        int floor;
+        std::vector<stock::RouteStep> steps;
+        int endX, endY;     // tile it stands on at the end
+        int angle;          // facing at the end, -1 any
+        int dropped;        // steps given up
+        int doors, pushes;  // at least this many
+        bool centred;       // stopped by a waypoint, near the middle of its tile
+    };
+    const Case cases[] = {
+        {"turns to a facing exactly", 0, {{Op::face, 271}}, 31, 43, 271, 0, 0, 0, true},
+        {"opens a door from beside it and stays", 0, {{Op::open, 31, 35}}, 31, 36, 90, 0, 1, 0, false},
+        {"walks through two doors to a tile", 0, {{Op::go, 44, 37}}, 44, 37, -1, 0, 2, 0, true},
+        {"gives up a waypoint in a wall and goes on", 0, {{Op::go, 24, 40}, {Op::go, 31, 38}}, 31, 38, -1, 1, 0, 0, true},
+        {"never steps on a hint book", 0, {{Op::go, 15, 30}}, 31, 43, -1, 1, 0, 0, true},
+        {"pushes a secret wall and follows it", 5, {{Op::go, 25, 47}, {Op::push, 24, 47}, {Op::go, 22, 47}}, 22, 47, -1,
+         0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const stock::RecordedDemo walked = stock::RecordRoute(c.floor, c.steps, 1000);
+        EXPECT_EQ(walked.exitReason, 0);
+        EXPECT_EQ(walked.stepsLeft, 0);
+        EXPECT_EQ(walked.stepsDropped, c.dropped);
+        EXPECT_GE(walked.doorsOpened, c.doors);
+        EXPECT_GE(walked.wallsPushed, c.pushes);
+        EXPECT_EQ(playerObject->posX >> 16, c.endX);
+        EXPECT_EQ(playerObject->posY >> 16, c.endY);
+        if (c.angle >= 0) {
+            EXPECT_EQ(playerObject->angleDeg, c.angle);
+        }
+        if (c.centred) {
+            EXPECT_LE(std::abs((playerObject->posX & 0xFFFF) - 0x8000), 0x3000);
+            EXPECT_LE(std::abs((playerObject->posY & 0xFFFF) - 0x8000), 0x3000);
+        }
+    }
+}
+
+// A route the player dies on still makes a demo when the death comes late
+// enough: it ends two seconds before, and plays back alive.
+TEST_F(StockDemos, ARouteThePlayerDiesOnEndsBeforeTheDeath) {
+    using Op = stock::RouteStep::Op;
+    // Into the great hall at the hardest difficulty with a pistol.
+    const std::vector<stock::RouteStep> late = {{Op::wait, 330}, {Op::go, 31, 36}, {Op::wait, 600}};
+    const stock::RecordedDemo fatal = stock::RecordRoute(3, late, 1050);
+    ASSERT_EQ(fatal.exitReason, 2) << "the hall no longer kills; this test needs a deadlier route";
+    const std::size_t death = fatal.poses.size();
+    ASSERT_GT(death, 385u);
+
+    const stock::RecordedDemo demo = stock::MakeDemo("late", 3, late);
+    EXPECT_EQ(demo.exitReason, 0);
+    EXPECT_EQ(demo.poses.size(), death - 35);
+    EXPECT_GT(demo.end.player.health, 0);
+    Replay(demo.chunk, demo.poses.size());
+    EXPECT_EQ(exitReason, 1);
+    EXPECT_GT(progress.health, 0);
+
+    // Dying before twenty seconds are up is no demo at all.
+    const std::vector<stock::RouteStep> early = {{Op::go, 31, 36}, {Op::wait, 600}};
+    EXPECT_THROW(stock::MakeDemo("early", 3, early), std::runtime_error);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 #include <cstdlib>
 #include <utility>
 
@@ -266,7 +265,7 @@ DemoRecord Autopilot::Fight(ActorObject* target) {
     const std::int64_t range = hand ? kStrikeRange : kGunRange;
     const bool walking = playerObject->currentState == StateOf(StateId::playerWalking);
     ActorObject* inAim = NearestActorInAim();
-    if (walking && WeaponCanFire(progress.weapon) && aimError <= 3 && inAim != nullptr && HasLineOfSight(inAim) &&
+    if (walking && WeaponCanFire(progress.weapon) && aimError <= 1 && inAim != nullptr && HasLineOfSight(inAim) &&
         distance <= range && Pressable(kDemoAttack)) {
         record.buttons |= kDemoAttack;
         ++shots_;
@@ -342,7 +341,6 @@ DemoRecord Autopilot::FollowRoute() {
             Point pickup;
             if (DetourForPickup(&pickup)) {
                 bool unused = false;
-                if (std::getenv("BK_DEMO_TRACE")) std::fprintf(stderr, "D %d %d\n", pickup.x, pickup.y);
                 return WalkTo(pickup.x, pickup.y, false, false, &unused);
             }
             record = WalkTo(step.a, step.b, step.op == RouteStep::Op::run, passing, &done);
@@ -451,7 +449,6 @@ DemoRecord Autopilot::WalkTo(int tileX, int tileY, bool running, bool passing, b
             aimX = TileCentre(path[chosen].x);
             aimY = TileCentre(path[chosen].y);
         } else if (Chebyshev(hereX, hereY) > kArrived / 2) {
-            if (std::getenv("BK_DEMO_TRACE")) { std::fprintf(stderr, "R recentre path"); for (auto p : path) std::fprintf(stderr, " %d,%d", p.x, p.y); std::fprintf(stderr, " fits %d\n", PlayerFits(playerObject->posX, playerObject->posY)); }
             aimX = hereX;
             aimY = hereY;
             stopAtAim = true;
@@ -461,7 +458,6 @@ DemoRecord Autopilot::WalkTo(int tileX, int tileY, bool running, bool passing, b
         }
     }
     const int bearing = BearingTo(aimX, aimY);
-    if (std::getenv("BK_DEMO_TRACE")) std::fprintf(stderr, "W goal %d,%d aim %.2f,%.2f bearing %d\n", tileX, tileY, aimX / 65536.0, aimY / 65536.0, bearing);
     const int error = std::abs(Wrap180(bearing - playerObject->angleDeg));
     // A degree off is near enough to walk on without twitching.
     if (error > 1) record = TurnTo(bearing, record);

@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -55,7 +54,7 @@ const std::array<DemoRoute, kStockDemoCount>& Routes() {
         // The gatehouse: out of the start hall, the hound in the corridor,
         // the guard of the east room and its stores, then the west room.
         {0, {{Op::go, 31, 36}, {Op::go, 31, 34}, {Op::go, 44, 34}, {Op::go, 44, 37}, {Op::go, 47, 39},
-             {Op::go, 44, 40}, {Op::go, 44, 34}, {Op::go, 18, 34}, {Op::go, 18, 37}, {Op::go, 20, 39},
+             {Op::go, 44, 40}, {Op::go, 44, 34}, {Op::run, 18, 34}, {Op::go, 18, 37}, {Op::go, 20, 39},
              {Op::go, 22, 42}, {Op::go, 15, 39}, {Op::wait, 20}}},
         // The barracks: the hound of the drill hall, the west dormitory with
         // its guards and the key, then the locked store across the hall.
@@ -175,9 +174,13 @@ WorldDigest CurrentWorldDigest() {
         hash.Add(doorSlide[d]);
         hash.Add(doorList[d].doorAction);
     }
-    hash.Add(movingWallX);
-    hash.Add(movingWallY);
-    hash.Add(movingWallOffset);
+    // A wall at rest keeps the place of the last push, whatever the level.
+    hash.Add(movingWallTimer);
+    if (movingWallTimer != 0) {
+        hash.Add(movingWallX);
+        hash.Add(movingWallY);
+        hash.Add(movingWallOffset);
+    }
     hash.Add(progress.weapon);
     hash.Add(progress.keys);
     digest.hash = hash.value();
@@ -267,20 +270,6 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
         demo.poses.push_back(PlayerPose());
         demo.pickups += PickupsTaken(lying);
         demo.kills += progress.kills - killsBefore;
-        if (const char* every = std::getenv("BK_DEMO_SHOTS"); every && frames % std::atoi(every) == 0) {
-            char name[128];
-            std::snprintf(name, sizeof name, "/tmp/dump/shots/f%d_%04d.bmp", route.floor, frames);
-            SDL_SaveBMP(drawBuffer, name);
-        }
-        if (std::getenv("BK_DEMO_TRACE")) {
-            std::fprintf(stderr, "T %d %d %d %d %d %d %d %d %d %d %zu\n", frames, playerObject->posX, playerObject->posY,
-                         playerObject->angleDeg, progress.health, progress.ammo, progress.kills, record.buttons,
-                         record.moveX, record.moveY, pilot.StepsLeft());
-            for (const ActorObject* a = playerObject->nextActor; a; a = a->nextActor)
-                if (a->actorFlags & kActorAttackMode)
-                    std::fprintf(stderr, "A %d %d %d %d %d\n", static_cast<int>(a->actorKind), a->posX, a->posY,
-                                 a->hitPoints, (a->actorFlags & kActorShootable) ? 1 : 0);
-        }
         if (exitReason != 0) break;
     }
     demo.end = CurrentWorldDigest();
@@ -289,6 +278,7 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
     demo.wallsPushed = pilot.wallsPushed();
     demo.stepsLeft = static_cast<int>(pilot.StepsLeft());
     demo.stepsDropped = pilot.stepsDropped();
+    demo.exitReason = exitReason;
 
     demo.chunk = ChunkHeader(route.floor, static_cast<std::size_t>(frames));
     demo.chunk.insert(demo.chunk.end(), records.begin(), records.begin() + kDemoRecordSize * frames);
@@ -303,23 +293,27 @@ RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int fra
     return Play({floor, steps}, frameLimit, 0);
 }
 
-RecordedDemo RecordDemo(int demo) {
-    const DemoRoute& route = Routes().at(static_cast<std::size_t>(demo));
-    const std::string name = "demo " + std::to_string(demo);
+RecordedDemo MakeDemo(const std::string& name, int floor, const std::vector<RouteStep>& steps) {
+    const DemoRoute route{floor, steps};
     RecordedDemo recorded = Play(route, kMaxFrames, kMinFrames);
     const int frames = static_cast<int>(recorded.poses.size());
-    if (exitReason == 2) {
-        // The route is deadly somewhere: the demo ends before it gets there,
-        // if it has been long enough by then.
+    if (recorded.exitReason == 2) {
+        // The route is deadly somewhere: the demo ends a little before the
+        // player gets there, if it has been long enough by then. The frames
+        // up to the cut play out the same, whatever would follow them.
         const int cut = std::max(kMinFrames, frames - kFramesBeforeDeath);
         if (cut >= frames) throw std::runtime_error(name + ": the player dies after " + std::to_string(frames) + " frames");
         recorded = Play(route, cut, kMinFrames);
-    } else if (exitReason != 0) {
-        throw std::runtime_error(name + ": the route leaves the level (exit reason " + std::to_string(exitReason) + ")");
+    } else if (recorded.exitReason != 0) {
+        throw std::runtime_error(name + ": the route leaves the level (exit reason " +
+                                 std::to_string(recorded.exitReason) + ")");
     }
-    if (recorded.poses.size() < static_cast<std::size_t>(kMinFrames))
-        throw std::runtime_error(name + ": shorter than 20 seconds");
     return recorded;
+}
+
+RecordedDemo RecordDemo(int demo) {
+    const DemoRoute& route = Routes().at(static_cast<std::size_t>(demo));
+    return MakeDemo("demo " + std::to_string(demo), route.floor, route.steps);
 }
 
 std::array<RecordedDemo, kStockDemoCount> RecordStockDemos(const std::string& directory) {

@@ -81,15 +81,19 @@ struct RecordedDemo {
     int kills = 0, pickups = 0, doorsOpened = 0, shotsFired = 0, wallsPushed = 0;
     int stepsLeft = 0;                // route steps the demo ended before
     int stepsDropped = 0;             // given up for want of headway
+    int exitReason = 0;               // why the level ended, 0 if it goes on
 };
 
 // A route of the demo player on a floor of the first episode, set up and
-// played as a demo, until the route is done or the frames run out or the
-// level ends (exitReason tells).
+// played as a demo, until the route is done, the frames run out or the level
+// ends.
 RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit);
-
-// Demo n (0..3) on the data set a DemoSession has open. Ends mkdata's build
-// (an exception) when the player dies before the demo is long enough.
+// The same made into a demo: 20 to 60 seconds (idling at the end of a short
+// route, cut off at 60), ending alive - a route the player dies on ends 2 s
+// before the death. Ends mkdata's build (an exception naming the demo) when
+// the player dies before 20 seconds or the route leaves the level.
+RecordedDemo MakeDemo(const std::string& name, int floor, const std::vector<RouteStep>& steps);
+// Stock demo n (0..3) on the data set a DemoSession has open.
 RecordedDemo RecordDemo(int demo);
 // All four, in a session of their own on the data set in `directory`.
 std::array<RecordedDemo, kStockDemoCount> RecordStockDemos(const std::string& directory);
