@@ -68,7 +68,9 @@ std::int64_t Chebyshev(std::int32_t x, std::int32_t y) {
 
 // The map as a walker sees it ----------------------------------------------------------------
 
-constexpr int kHintBookKind = 21;
+// Item kinds the walker knows by what they give.
+constexpr int kGibs = 2, kDogFood = 3, kMedkit = 4, kHintBook = 21, kClip = 22, kUsedClip = 23, kBelt = 24;
+constexpr int kDinner = 27, kAmmoBox = 29;
 
 // Tiles the walker never steps on: the exit marker (it ends the game) and
 // hint books (their message box holds the demo up).
@@ -81,7 +83,7 @@ AvoidGrid TilesToAvoid() {
     for (int x = 0; x < kMapSize; ++x)
         for (int y = 0; y < kMapSize; ++y) avoid.tile[x][y] = ObjectCode(x, y) == kExitMarker;
     for (const StaticObject* item = staticList; item < laststatobj; ++item) {
-        if (item->spriteNum != -1 && item->itemKind == kHintBookKind && TileInMap(item->tileX, item->tileY))
+        if (item->spriteNum != -1 && item->itemKind == kHintBook && TileInMap(item->tileX, item->tileY))
             avoid.tile[item->tileX][item->tileY] = true;
     }
     return avoid;
@@ -126,12 +128,12 @@ ActorObject* LiveActorIn(int x, int y) {
 bool WorthTaking(const StaticObject& item) {
     if (item.spriteNum == -1 || (item.staticFlags & kStaticPickup) == 0) return false;
     switch (item.itemKind) {
-    case 2: return progress.health <= 10;
-    case 3: case 4: case 27: return progress.health < kMaxHealth;
-    case 22: case 23: case 29: return progress.ammo < kMaxAmmo;
-    case 24: return progress.beltAmmo < kMaxBeltAmmo;
-    case kHintBookKind: return false;
-    default: return true;
+    case kGibs: return progress.health <= 10;
+    case kDogFood: case kMedkit: case kDinner: return progress.health < kMaxHealth;
+    case kClip: case kUsedClip: case kAmmoBox: return progress.ammo < kMaxAmmo;
+    case kBelt: return progress.beltAmmo < kMaxBeltAmmo;
+    case kHintBook: return false;
+    default: return true;  // treasure, keys, weapons, an extra life
     }
 }
 

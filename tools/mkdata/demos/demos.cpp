@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -84,16 +85,17 @@ constexpr int kFramesBeforeDeath = 35;
 // Session ----------------------------------------------------------------------------------
 
 DemoSession::DemoSession(const std::string& directory) {
+    // Never a window: recording is a build step.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
+        throw std::runtime_error(std::string("demos: no video: ") + SDL_GetError());
     char here[PATH_MAX];
     if (getcwd(here, sizeof here) == nullptr) throw std::runtime_error("demos: no working directory");
     previousDirectory_ = here;
+    // The game's readers open their files by name in the working directory.
     if (chdir(directory.c_str()) != 0) throw std::runtime_error("demos: cannot enter " + directory);
 
-    // Never a window or a sound device: recording is a build step.
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0)
-        throw std::runtime_error(std::string("demos: no video: ") + SDL_GetError());
+    hadManualClock_ = ManualClockActive();
     UseManualClock(0);
     fullScreen = false;
     screenWidth = kDemoScreenWidth;
@@ -121,7 +123,7 @@ DemoSession::~DemoSession() {
     demoPtr = demoEnd = nullptr;
     CA_CloseDataFiles();
     PM_FreePageFile();
-    UseRealClock();
+    if (!hadManualClock_) UseRealClock();
     if (chdir(previousDirectory_.c_str()) != 0) std::perror(previousDirectory_.c_str());
 }
 
@@ -132,8 +134,9 @@ namespace {
 class Hash {
 public:
     void Add(std::int64_t value) {
+        const auto bits = static_cast<std::uint64_t>(value);
         for (int i = 0; i < 8; ++i) {
-            value_ ^= static_cast<std::uint64_t>(value >> (8 * i)) & 0xFF;
+            value_ ^= (bits >> (8 * i)) & 0xFF;
             value_ *= 0x100000001B3ull;
         }
     }
@@ -181,6 +184,8 @@ WorldDigest CurrentWorldDigest() {
         hash.Add(movingWallY);
         hash.Add(movingWallOffset);
     }
+    for (int x = 0; x < kMapSize; ++x)
+        for (int y = 0; y < kMapSize; ++y) hash.Add(tileMap[x][y]);
     hash.Add(progress.weapon);
     hash.Add(progress.keys);
     digest.hash = hash.value();

@@ -42,7 +42,9 @@ constexpr int kStockDemoCount = 4;
 // the dummy video driver with the play screen and view size above, the page
 // file, the map, graphics and audio files, the small font, the view tables,
 // sound off and the manual clock (no frame waits for real). The working
-// directory is the data set's while the session lasts.
+// directory is the data set's while the session lasts; the files are closed
+// and the directory and clock given back at its end (the screen, view size
+// and sound modes stay as it set them).
 class DemoSession {
 public:
     explicit DemoSession(const std::string& directory);
@@ -52,6 +54,7 @@ public:
 
 private:
     std::string previousDirectory_;
+    bool hadManualClock_ = false;
 };
 
 // Recording -------------------------------------------------------------------------
