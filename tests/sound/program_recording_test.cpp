@@ -13,8 +13,12 @@
 // are found by what they are rather than when they were asked for, and the
 // file's rate is measured rather than assumed.
 //
-// Needs Xvfb, xdotool and xwd; skipped without them. Waits in real time,
-// about half a minute.
+// The measures it leans on beyond those of the sound recording test
+// (resampling, finding a known sound, a track's notes up to a time) are
+// checked first on signals whose content is known.
+//
+// The program runs need Xvfb, xdotool and xwd and are skipped without them.
+// They wait in real time, about half a minute.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -77,6 +81,80 @@ bool FadedIn(const RgbImage& now) {
     }
     return false;
 }
+
+// The measures this test leans on, on signals whose content is known -----------------------
+
+std::vector<float> Noise(std::size_t length, std::uint32_t seed) {
+    std::vector<float> samples(length);
+    for (float& sample : samples) {
+        seed = seed * 1664525u + 1013904223u;
+        sample = static_cast<float>(static_cast<std::int32_t>(seed >> 16) - 32768) / 4;
+    }
+    return samples;
+}
+
+std::vector<float> Tone(double frequency, int rate, double seconds) {
+    std::vector<float> samples(static_cast<std::size_t>(rate * seconds));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<float>(8000 * std::sin(2 * M_PI * frequency * static_cast<double>(i) / rate));
+    return samples;
+}
+
+TEST(AudioMatching, ResamplingKeepsPitchAndLevelAndDropsWhatTheLowerRateCannotHold) {
+    const std::vector<float> tone = Tone(1000, 11025, 0.5);
+    const std::vector<float> up = audiocheck::Resample(tone, 11025, 44100);
+    ASSERT_EQ(up.size(), 4 * tone.size());
+    const std::vector<float> middle(up.begin() + 2000, up.end() - 2000);  // away from the ends
+    EXPECT_NEAR(audiocheck::SpectralPeaks(middle, 44100, 1)[0].frequency, 1000, 1);
+    EXPECT_NEAR(audiocheck::Level(middle), 8000 / std::sqrt(2.0), 60);
+    // 7 kHz does not fit under 11025 Hz: going down leaves almost nothing.
+    const std::vector<float> down = audiocheck::Resample(Tone(7000, 44100, 0.5), 44100, 11025);
+    EXPECT_LT(audiocheck::Level(std::vector<float>(down.begin() + 500, down.end() - 500)), 60);
+}
+
+TEST(AudioMatching, FindsAKnownSoundAtAnyLevelWhereItMayStart) {
+    // A burst of noise at the page file's rate, and a different one.
+    const std::vector<float> sound = Noise(2100, 1), other = Noise(2100, 2);
+    const std::vector<float> sound11 = audiocheck::Resample(sound, 7042, 11025);
+    const std::vector<float> other11 = audiocheck::Resample(other, 7042, 11025);
+    // Heard at 44100 Hz, a third as loud, 0.05 s into the stretch.
+    std::vector<float> heard(2205, 0);
+    for (float sample : audiocheck::Resample(sound, 7042, 44100)) heard.push_back(sample / 3);
+    heard.resize(heard.size() + 4410, 0);
+    const std::vector<float> back = audiocheck::Resample(heard, 44100, 11025);
+
+    struct Case {
+        const char* what;
+        const std::vector<float>* reference;
+        std::size_t latest;  // placements tried, in samples at 11025 Hz
+        double low, high;    // bounds of the strength
+    };
+    const Case cases[] = {
+        // (white noise reaches up to the edge of its rate, where the
+        // resampling filter takes a little)
+        {"the sound itself", &sound11, 1103, 0.95, 1.0},
+        {"another sound", &other11, 1103, 0.0, 0.2},
+        {"the sound, looked for too early", &sound11, 400, 0.0, 0.3},
+    };
+    for (const Case& c : cases) {
+        const double strength = audiocheck::MatchStrength(back, *c.reference, c.latest);
+        EXPECT_GE(strength, c.low) << c.what;
+        EXPECT_LE(strength, c.high) << c.what;
+    }
+}
+
+TEST(AudioMatching, TrackNotesUpToATime) {
+    // A4 keyed at once, C5 a second later (700 ticks), on channel 0.
+    bk::MusicTrack track;
+    track.events = {{0xA0, 0x44, 0}, {0xB0, 0x32, 700}, {0xB0, 0x12, 0}, {0xA0, 0xB2, 0}, {0xB0, 0x32, 10}};
+    const std::vector<double> early = audiocheck::TrackNoteFrequencies(track, 0.9);
+    ASSERT_EQ(early.size(), 1u);
+    EXPECT_NEAR(early[0], 440, 1);
+    EXPECT_EQ(audiocheck::TrackNoteFrequencies(track, 1.1).size(), 2u);
+    EXPECT_EQ(audiocheck::TrackNoteFrequencies(track).size(), 2u);
+}
+
+// The real program -----------------------------------------------------------------------------
 
 class ProgramRecording : public ::testing::Test {
 protected:
