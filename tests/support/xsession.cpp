@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -191,15 +190,6 @@ pid_t LockOwner(int number) {
     return lock >> pid ? static_cast<pid_t>(pid) : 0;
 }
 
-// A display is taken while its lock names a live process. A lock left by a
-// server that was killed is stale: Xvfb replaces it, and its socket, itself.
-bool DisplayTaken(int number) {
-    const pid_t owner = LockOwner(number);
-    if (owner > 0) return kill(owner, 0) == 0 || errno == EPERM;
-    // A socket without a lock belongs to a server we cannot judge.
-    struct stat info {};
-    return stat(SocketFile(number).c_str(), &info) == 0;
-}
 
 // True once a server accepts connections on the display's socket.
 bool Accepting(int number) {
@@ -211,6 +201,15 @@ bool Accepting(int number) {
     const bool connected = connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
     close(probe);
     return connected;
+}
+
+// A display is taken while its lock names a live process or a server
+// answers on its socket (one whose process we cannot see). A lock or socket
+// left by a server that was killed is stale: Xvfb replaces both itself.
+bool DisplayTaken(int number) {
+    const pid_t owner = LockOwner(number);
+    if (owner > 0 && (kill(owner, 0) == 0 || errno == EPERM)) return true;
+    return Accepting(number);
 }
 
 }  // namespace
