@@ -3,9 +3,9 @@
 // writing the mixed output to a file, and is played with synthetic keys.
 // The first run goes through the sign-on and the notice, lets the title song
 // play, starts a game and quits; the second, with the configuration the
-// first one wrote but the music switched off, walks up to the door ahead of
-// the start, opens it and fires the pistol. The files are then measured: the
-// title song at the title track's notes, the door and the shot as two
+// first one wrote but the music switched off, fires the pistol, walks up to
+// the door ahead of the start and opens it. The files are then measured: the
+// title song at the title track's notes, the shot and the door as two
 // separate sounds, each identified by its waveform among all the stock
 // digitized sounds.
 //
@@ -302,7 +302,7 @@ protected:
     ChildProcess game_;
 };
 
-TEST_F(ProgramRecording, TitleSongThenDoorAndShotInPlay) {
+TEST_F(ProgramRecording, TitleSongThenShotAndDoorInPlay) {
     // First of all (a death-test child runs the test again up to here).
     rate_ = audiocheck::MeasureDiskDriverRate();
     ASSERT_NE(rate_, 0) << "the disk driver's rate was not found";
@@ -363,6 +363,12 @@ TEST_F(ProgramRecording, TitleSongThenDoorAndShotInPlay) {
     ASSERT_NO_FATAL_FAILURE(StartGame(playTake));
     ASSERT_NO_FATAL_FAILURE(GoToTitle(&title));
     ASSERT_NO_FATAL_FAILURE(StartPlay(title));
+    // The shot first, in the closed start room where no one hears it: once
+    // the door is open, a shot would rouse the hound patrolling beyond it,
+    // and its bark would sound over the shot. The pistol is held long
+    // enough for a slow frame to see it.
+    ASSERT_TRUE(x_.Hold("Control_L", 400));
+    Pause(1000);
     // Up to the door ahead: the view changes while the player walks and
     // stays once the door stops him.
     RgbImage view;
@@ -373,55 +379,49 @@ TEST_F(ProgramRecording, TitleSongThenDoorAndShotInPlay) {
     ASSERT_TRUE(x_.KeyUp("Up"));
     ASSERT_TRUE(walked) << "the player does not walk";
     ASSERT_TRUE(arrived) << "the player does not stop";
-    // Open it: held until the door is seen to move.
+    // Open it: held until the door is seen to move; quit once it has
+    // sounded.
     ASSERT_TRUE(x_.Capture(&view));
     ASSERT_TRUE(x_.KeyDown("space"));
     const bool opening = WaitForViewChange(view, 5);
     ASSERT_TRUE(x_.KeyUp("space"));
     ASSERT_TRUE(opening) << "the door does not open";
-    // Fire once the door has opened and its sound has ended. The weapon is
-    // not drawn yet, so the shot is held long enough for a slow frame.
-    // A view that never settles (someone walking past beyond the door) only
-    // delays the shot.
-    Pause(1000);
-    WaitForStillView(0.3, 3);
-    ASSERT_TRUE(x_.Hold("Control_L", 400));
-    Pause(1000);
+    Pause(1500);
     ASSERT_NO_FATAL_FAILURE(QuitWithEscape());
 
     {
-        SCOPED_TRACE("the door and the shot");
+        SCOPED_TRACE("the shot and the door");
         const Recording take = audiocheck::ReadRecording(playTake, rate_);
-        // Nothing before the door; the door, a pause, the shot.
+        // Nothing before the shot; the shot, a pause, the door.
         const std::vector<Segment> heard = audiocheck::LoudSegments(take, 0.02, 300, 0.15);
-        ASSERT_GE(heard.size(), 2u) << "the door and the shot are not two sounds";
-        const Segment door = heard[0], shot = heard[1];
+        ASSERT_GE(heard.size(), 2u) << "the shot and the door are not two sounds";
+        const Segment shot = heard[0], door = heard[1];
         auto mono = [&take](const Segment& segment) {
             return audiocheck::Stretch(take, segment.start, segment.end - segment.start);
         };
-        EXPECT_GT(audiocheck::Level(mono(door)), 1000);
         EXPECT_GT(audiocheck::Level(mono(shot)), 1000);
+        EXPECT_GT(audiocheck::Level(mono(door)), 1000);
 
         // Each is told by its waveform: of all the stock digitized sounds,
         // compared at the mixer's rate, its own is found in it almost
         // exactly, and no other comes anywhere near.
-        const Identified doorIs = Identify(AtMixerRate(take, door), stockAudio);
-        EXPECT_EQ(doorIs.sound, kDoorOpensSound);
-        EXPECT_GT(doorIs.strength, 0.9);
-        EXPECT_LT(doorIs.runnerUp, 0.5);
         const Identified shotIs = Identify(AtMixerRate(take, shot), stockAudio);
         EXPECT_EQ(shotIs.sound, kPistolSound);
         EXPECT_GT(shotIs.strength, 0.9);
         EXPECT_LT(shotIs.runnerUp, 0.5);
+        const Identified doorIs = Identify(AtMixerRate(take, door), stockAudio);
+        EXPECT_EQ(doorIs.sound, kDoorOpensSound);
+        EXPECT_GT(doorIs.strength, 0.9);
+        EXPECT_LT(doorIs.runnerUp, 0.5);
 
-        // Both straight ahead: as loud on either side.
+        // The shot unplaced, the door straight ahead: as loud on either side.
         auto sides = [&take](const Segment& segment) {
             const double length = segment.end - segment.start;
             return audiocheck::Level(audiocheck::SideStretch(take, 0, segment.start, length)) /
                    audiocheck::Level(audiocheck::SideStretch(take, 1, segment.start, length));
         };
-        EXPECT_NEAR(sides(door), 1.0, 0.05);
         EXPECT_NEAR(sides(shot), 1.0, 0.02);
+        EXPECT_NEAR(sides(door), 1.0, 0.05);
         KeepOnFailure(playTake, "program_recording_play.raw");
     }
 }
