@@ -15,7 +15,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <thread>
 
 #include "support/program.h"
@@ -189,7 +188,6 @@ pid_t LockOwner(int number) {
     long pid = 0;
     return lock >> pid ? static_cast<pid_t>(pid) : 0;
 }
-
 
 // True once a server accepts connections on the display's socket.
 bool Accepting(int number) {
