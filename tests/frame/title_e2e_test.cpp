@@ -15,6 +15,7 @@
 #include "render/vl.h"
 #include "support/png.h"
 #include "support/program.h"
+#include "support/stock_data.h"
 #include "support/xsession.h"
 
 namespace {
@@ -83,7 +84,7 @@ protected:
 };
 
 TEST_F(TitleEndToEnd, SignOnNoticeAndTitleScreens) {
-    const ProgramRun built = RunExecutable(BRACKMOOR_MKDATA_PATH, {data_.path()}, work_.path(), {}, 120);
+    const ProgramRun built = BuildStockDataSet(data_.path());
     ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
     Launch launch;
     launch.path = BRACKMOOR_PROGRAM_PATH;

@@ -36,6 +36,7 @@
 #include "support/audio_analysis.h"
 #include "support/png.h"
 #include "support/program.h"
+#include "support/stock_data.h"
 #include "support/xsession.h"
 
 namespace {
@@ -307,7 +308,7 @@ TEST_F(ProgramRecording, TitleSongThenShotAndDoorInPlay) {
     rate_ = audiocheck::MeasureDiskDriverRate();
     ASSERT_NE(rate_, 0) << "the disk driver's rate was not found";
 
-    const ProgramRun built = RunExecutable(BRACKMOOR_MKDATA_PATH, {data_.path()}, work_.path(), {}, 120);
+    const ProgramRun built = BuildStockDataSet(data_.path());
     ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
     ASSERT_TRUE(x_.Start(work_.path())) << "no virtual display";
     const stock::AudioSet stockAudio = stock::BuildAudio();
