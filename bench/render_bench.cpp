@@ -12,8 +12,8 @@
 // (BM_FillViewBuffer measures that fill on its own; fill_ratio repeats it
 // here so the two sit side by side).
 //
-// The stock data set is built once per process by mkdata, found beside the
-// benchmark's build directory or named by BRACKMOOR_MKDATA.
+// The stock data set is built once per process by this build's mkdata (or
+// the one named by BRACKMOOR_MKDATA).
 //
 // Counting instructions: under callgrind each benchmark first draws each of
 // its views once, with instrumentation on only while a frame is drawn, and
@@ -121,15 +121,10 @@ constexpr int kFloorCount = static_cast<int>(std::size(kFloors));
 
 // The stock data set -------------------------------------------------------------------
 
-// The data builder: BRACKMOOR_MKDATA, else mkdata in the build directory
-// above this benchmark's.
+// The data builder: BRACKMOOR_MKDATA when set, else the one this build made.
 std::string MkdataPath() {
     if (const char* named = std::getenv("BRACKMOOR_MKDATA"); named != nullptr && named[0] != '\0') return named;
-    char self[PATH_MAX];
-    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (length <= 0) return "mkdata";
-    self[length] = '\0';
-    return (std::filesystem::path(self).parent_path().parent_path() / "mkdata").string();
+    return BRACKMOOR_MKDATA_PATH;
 }
 
 // Runs mkdata into `directory` without a shell; its chatter goes to

@@ -29,6 +29,7 @@
 #include "render/vl.h"
 #include "support/png.h"
 #include "support/program.h"
+#include "support/stock_data.h"
 #include "support/screen.h"
 #include "world/level.h"
 #include "world/statusbar.h"
@@ -73,7 +74,7 @@ class StockViews : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         data_ = new ScratchDir;
-        const ProgramRun built = RunExecutable(BRACKMOOR_MKDATA_PATH, {data_->path()}, data_->path(), {}, 240);
+        const ProgramRun built = BuildStockDataSet(data_->path());
         ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
     }
     static void TearDownTestSuite() {
