@@ -15,19 +15,19 @@
 // placed wrists to elbows below and beside the eye, so they always reach
 // the bottom of the view.
 //
-// Frames: rest, then attack frames 1..4. The guns shoot on frame 2 (bright
-// muzzle flash, kick), frame 3 is the recoil (the gatling gun fires on it
-// too and the machine gun loops between 2 and 3 while the trigger is held),
-// frame 4 settles. The knife draws back, stabs into the screen on frame 2,
-// comes back and settles. The signs are lettered with font 1.
+// Frames: rest, then attack frames 1..4. The guns come up on frame 1,
+// shoot on frame 2 (bright muzzle flash, kick), recoil on frame 3 (the
+// gatling gun fires on it too, and the machine gun loops between 2 and 3
+// while the trigger is held) and settle on frame 4. The knife draws back,
+// stabs into the view on frame 2, comes back and settles. The signs are
+// lettered with font 1.
 //
-// Sections: eye space and materials; hands and arms; the knife; the pistol;
-// the machine gun; the gatling gun; the muzzle flash; the signs.
+// Sections: eye space and materials; hands and arms; the muzzle flash; the
+// knife; the pistol; the machine gun; the gatling gun; the signs.
 #include "mkdata/art/weapons.h"
 
-#include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
 
 #include "mkdata/art/fonts.h"
 #include "mkdata/art/solids.h"
@@ -44,8 +44,8 @@ constexpr float kPi = 3.14159265f;
 
 // Eye space: the eye at the origin looking along +z, x right, y up; one
 // unit is about a centimetre. The focal length (in full-resolution pixels)
-// is a little longer than the game's own, so the weapon is not stretched
-// at the edges.
+// gives about 60 degrees across the grid: wide enough to show the
+// foreshortening, not so wide that the weapon stretches.
 constexpr float kFocal = 220;
 // The eye looks down a little on what it holds, so the weapon sits higher in
 // the view and shows its top; its barrel still runs off towards the middle.
@@ -119,13 +119,23 @@ bk::SpriteImage FinishWeapon(const Scene& s) {
 
 // ---- hands and arms ----------------------------------------------------------
 
+// Skin, the fingers a shade darker than the back of the hand so that they
+// read apart from it, and the sleeve with its cuff.
+struct ArmMats {
+    int skin, finger, sleeve, cuff;
+};
+ArmMats AddArmMats(Mats& m) {
+    return {m.Plain(kSkin, 0.18f), m.Plain(Scale(kSkin, 0.88f), 0.22f), m.Plain(kSleeve, 0.05f), m.Plain(kCuff, 0.05f)};
+}
+
 // A fist closed round a grip that runs along local y (down from the top at
 // y = 0), the fingers wrapping round its front (+z). `side` is +1 for the
 // right hand (the back of the hand to the right, the thumb along the left)
 // and -1 for the left. `trigger` keeps the index finger straight along the
 // gun to the trigger. Returns the wrist, behind the grip, where the forearm
 // starts.
-Vec3 Fist(Scene& s, int skin, float side, bool trigger, float size = 1.0f) {
+Vec3 Fist(Scene& s, const ArmMats& arm, float side, bool trigger, float size = 1.0f) {
+    const int skin = arm.skin, finger = arm.finger;
     std::size_t first = s.Count();
     auto P = [side](float x, float y, float z) { return Vec3{x * side, y, z}; };
     // The palm round the back of the grip and the broad back of the hand on
@@ -136,22 +146,22 @@ Vec3 Fist(Scene& s, int skin, float side, bool trigger, float size = 1.0f) {
     // tips on the inner side; the little finger shortest.
     int from = trigger ? 1 : 0;
     for (int f = from; f < 4; ++f) {
-        float y = -1.1f - f * 1.75f, r = f == 3 ? 0.74f : 0.86f;
+        float y = -1.1f - f * 1.75f, r = f == 3 ? 0.7f : 0.8f;
         Vec3 knuckle = P(2.3f, y, 1.9f), middle = P(0.9f, y - 0.1f, 3.0f), tip = P(-1.1f, y - 0.2f, 2.6f);
-        s.Sphere(knuckle, r * 1.12f, skin);
-        s.Limb(knuckle, middle, r, r, skin);
-        s.Limb(middle, tip, r, r * 0.92f, skin);
-        s.Limb(tip, P(-1.6f, y - 0.3f, 1.4f), r * 0.92f, r * 0.85f, skin);
+        s.Sphere(knuckle, r * 1.15f, skin);
+        s.Limb(knuckle, middle, r, r, finger);
+        s.Limb(middle, tip, r, r * 0.92f, finger);
+        s.Limb(tip, P(-1.6f, y - 0.3f, 1.4f), r * 0.92f, r * 0.85f, finger);
     }
     if (trigger) {  // straight along the frame to the trigger
         s.Sphere(P(2.2f, -0.9f, 1.6f), 0.95f, skin);
-        s.Limb(P(2.2f, -0.9f, 1.6f), P(1.7f, -0.8f, 3.9f), 0.86f, 0.8f, skin);
-        s.Limb(P(1.7f, -0.8f, 3.9f), P(0.6f, -1.4f, 4.9f), 0.8f, 0.72f, skin);
+        s.Limb(P(2.2f, -0.9f, 1.6f), P(1.7f, -0.8f, 3.9f), 0.82f, 0.76f, finger);
+        s.Limb(P(1.7f, -0.8f, 3.9f), P(0.6f, -1.4f, 4.9f), 0.76f, 0.7f, finger);
     }
     // The thumb along the inner side, pointing forward; the web of the hand
     // high on the back of the grip.
     s.Limb(P(-0.6f, -3.6f, -1.6f), P(-1.7f, -1.5f, 0.6f), 1.2f, 1.0f, skin);
-    s.Limb(P(-1.7f, -1.5f, 0.6f), P(-1.7f, -0.9f, 3.0f), 1.0f, 0.82f, skin);
+    s.Limb(P(-1.7f, -1.5f, 0.6f), P(-1.7f, -0.9f, 3.0f), 1.0f, 0.82f, finger);
     s.Ellipsoid(P(0.3f, -0.9f, -2.0f), {}, {1.6f, 1.1f, 1.3f}, skin);
     // The wrist leaves the heel of the hand backwards, across the grip.
     s.Limb(P(0.7f, -4.4f, -2.6f), P(0.9f, -5.6f, -6.4f), 2.1f, 2.2f, skin);
@@ -168,11 +178,6 @@ void Forearm(Scene& s, Vec3 wrist, Vec3 elbow, int skin, int sleeve, int cuff) {
     s.Frustum(cuffStart, cuffStart + d * 2.0f, 3.1f, 3.2f, cuff);
     s.Frustum(cuffStart + d * 2.0f, elbow, 3.2f, 4.4f, sleeve);
 }
-
-struct ArmMats {
-    int skin, sleeve, cuff;
-};
-ArmMats AddArmMats(Mats& m) { return {m.Plain(kSkin, 0.18f), m.Plain(kSleeve, 0.05f), m.Plain(kCuff, 0.05f)}; }
 
 // The elbows: low and out to the sides, level with the eye, so the
 // forearms come up into the view from its bottom corners.
@@ -210,12 +215,12 @@ bk::SpriteImage Knife(int frame) {
         Hold hold;
         Vec3 elbow;
     };
-    static const KnifeFrame kFrames[5] = {
-        {{{1.2f, -11.0f, 21}, -45, -10, -16}, {9, -30, 2}},       // rest: low right, the blade up and in
-        {{{3.0f, -12.5f, 18}, -25, -16, -6}, {9, -30, 2}},        // drawn back
-        {{{-0.6f, -8.6f, 31}, -52, -6, -24}, {6, -24, 12}},       // the stab, the arm thrust into the view
-        {{{0.4f, -10.0f, 25}, -48, -8, -18}, {7, -27, 7}},        // coming back
-        {{{1.6f, -11.5f, 20.5f}, -42, -11, -14}, {9, -30, 2}},    // settling
+    static constexpr KnifeFrame kFrames[5] = {
+        {{{1.2f, -11.0f, 21.0f}, -45, -10, -16}, {9, -30, 2}},   // rest: low right, the blade up and in
+        {{{3.0f, -12.5f, 18.0f}, -25, -16, -6}, {9, -30, 2}},    // drawn back
+        {{{-0.6f, -8.6f, 31.0f}, -52, -6, -24}, {6, -24, 12}},   // the stab, the arm thrust into the view
+        {{{0.4f, -10.0f, 25.0f}, -48, -8, -18}, {7, -27, 7}},    // coming back
+        {{{1.6f, -11.5f, 20.5f}, -42, -11, -14}, {9, -30, 2}},   // settling
     };
     Scene s;
     Mats m{s};
@@ -225,7 +230,7 @@ bk::SpriteImage Knife(int frame) {
     int back = m.Metal({118, 122, 134});
 
     std::size_t first = s.Count();
-    Vec3 wrist = Fist(s, arm.skin, 1, false);
+    Vec3 wrist = Fist(s, arm, 1, false);
     // Hilt through the fist with rings of cord, the guard above it, the blade
     // beyond: a straight back on the right, the edge sweeping up to the point
     // on the left.
@@ -255,10 +260,10 @@ bk::SpriteImage Pistol(int frame) {
         float slideBack;  // the slide thrown back by the shot
         bool flash;
     };
-    static const PistolFrame kFrames[5] = {
-        {{{0.6f, -10.0f, 22}, 0, -11, 4}, 0, false},
-        {{{0.6f, -9.6f, 22.5f}, 2, -10, 3}, 0, false},       // brought up to aim
-        {{{0.8f, -9.2f, 21}, 10, -9, 6}, 1.4f, true},        // the shot: kick and flash
+    static constexpr PistolFrame kFrames[5] = {
+        {{{0.6f, -10.0f, 22.0f}, 0, -11, 4}, 0.0f, false},   // rest
+        {{{0.6f, -9.6f, 22.5f}, 2, -10, 3}, 0.0f, false},    // brought up to aim
+        {{{0.8f, -9.2f, 21.0f}, 10, -9, 6}, 1.4f, true},     // the shot: kick and flash
         {{{0.9f, -8.6f, 20.5f}, 16, -8, 8}, 2.6f, false},    // recoil, the slide back
         {{{0.7f, -9.8f, 21.6f}, 5, -10, 5}, 0.6f, false},    // settling
     };
@@ -270,14 +275,14 @@ bk::SpriteImage Pistol(int frame) {
     int bright = m.Metal({170, 176, 190}, 1.2f);
 
     std::size_t first = s.Count();
-    Vec3 wrist = Fist(s, arm.skin, 1, true);
+    Vec3 wrist = Fist(s, arm, 1, true);
     float sb = -f.slideBack;
     // Slide, with grooves at the back, the ejection port and the sights.
     s.Box({0, 1.75f, 7.2f + sb}, {}, {1.3f, 1.45f, 9.2f}, blued);
     for (int g = 0; g < 4; ++g)
         for (float x : {-1.32f, 1.32f}) s.Box({x, 1.7f, -1.2f + g * 0.8f + sb}, {}, {0.06f, 1.1f, 0.18f}, dark);
     s.Box({0, 3.25f, 7.0f + sb}, {}, {0.45f, 0.07f, 8.0f}, bright);  // a rib of light along the top
-    s.Box({0.9f, 2.6f, 6.5f}, {}, {0.5f, 0.5f, 1.6f}, dark);          // ejection port
+    s.Box({0.9f, 2.6f, 6.5f + sb}, {}, {0.5f, 0.5f, 1.6f}, dark);     // ejection port
     s.Box({-0.75f, 3.5f, -1.2f + sb}, {}, {0.35f, 0.4f, 0.35f}, dark);  // rear sight, either side of the notch
     s.Box({0.75f, 3.5f, -1.2f + sb}, {}, {0.35f, 0.4f, 0.35f}, dark);
     s.Box({0, 3.55f, 15.6f + sb}, {}, {0.22f, 0.45f, 0.5f}, dark);  // front sight
@@ -302,21 +307,22 @@ bk::SpriteImage Pistol(int frame) {
 
 // ---- the machine gun ---------------------------------------------------------------
 
-// A machine pistol held in both hands: a grey steel receiver with an
-// aperture sight, a long barrel jacket with rows of cooling holes, a
-// wooden pistol grip for the right hand and a ribbed magazine slanting
-// down out of the left side, the left fist round it.
+// A machine pistol held in both hands, lower and closer than the pistol:
+// a grey steel receiver with an aperture sight, a long barrel jacket with
+// rows of cooling holes, a wooden pistol grip for the right hand, and a
+// long black magazine standing out of the left side with the left hand
+// under it.
 bk::SpriteImage MachineGun(int frame) {
     struct GunFrame {
         Hold hold;
         bool flash;
     };
-    static const GunFrame kFrames[5] = {
-        {{{3.4f, -12.0f, 16}, 0, -4, 0}, false},
-        {{{3.4f, -11.6f, 16.5f}, 1.5f, -4, 0}, false},
-        {{{3.6f, -11.4f, 15.3f}, 4, -3, 2}, true},       // the shot
-        {{{3.3f, -11.2f, 15.0f}, 5.5f, -4.5f, -1}, false},  // the kick between shots
-        {{{3.4f, -11.8f, 15.8f}, 2, -4, 0}, false},
+    static constexpr GunFrame kFrames[5] = {
+        {{{3.4f, -12.0f, 16.0f}, 0.0f, -4.0f, 0}, false},    // rest
+        {{{3.4f, -11.6f, 16.5f}, 1.5f, -4.0f, 0}, false},    // brought up
+        {{{3.6f, -11.4f, 15.3f}, 4.0f, -3.0f, 2}, true},     // the shot
+        {{{3.3f, -11.2f, 15.0f}, 5.5f, -4.5f, -1}, false},   // the kick between shots
+        {{{3.4f, -11.8f, 15.8f}, 2.0f, -4.0f, 0}, false},    // settling
     };
     const GunFrame& f = kFrames[frame];
     Scene s;
@@ -326,7 +332,7 @@ bk::SpriteImage MachineGun(int frame) {
     int black = m.Plain({12, 12, 14}, 0), wood = m.Wood({176, 118, 62}), magazine = m.Metal({70, 72, 80}, 0.8f);
 
     std::size_t first = s.Count();
-    Vec3 rightWrist = Fist(s, arm.skin, 1, true);
+    Vec3 rightWrist = Fist(s, arm, 1, true);
     // Receiver: a box with a rounded top, a lighter rear plate, the cocking
     // handle on the right, an aperture sight at the back.
     const float axisY = 2.2f;
@@ -353,18 +359,18 @@ bk::SpriteImage MachineGun(int frame) {
     s.Box({0, -0.2f, 3.0f}, {}, {1.1f, 0.8f, 5.0f}, steel);
     s.Box({0, -2.3f, 3.4f}, {}, {0.3f, 0.22f, 2.0f}, steel);
     s.Box({0, -5.0f, -0.7f}, Tilted(-12), {1.25f, 5.0f, 2.2f}, wood);
-    // The magazine standing out of the left side, ribbed, and the left fist
-    // over it near the gun, the back of the hand up, the fingers round its
-    // front.
+    // The magazine standing out of the left side, ribbed, and the left hand
+    // under it near the gun, palm up: the fingers curl round its front and
+    // the forearm comes up from below.
     s.Frustum({-1.4f, axisY - 0.4f, 9.0f}, {-3.6f, axisY - 0.4f, 9.0f}, 1.3f, 1.3f, steel);
     s.Box({-7.6f, axisY - 0.7f, 9.0f}, Tilted(0, 0, -4), {4.2f, 0.75f, 1.5f}, magazine);
     for (int rib = 0; rib < 3; ++rib)
         s.Box({-4.6f - rib * 1.2f, axisY - 0.45f - rib * 0.08f, 9.0f}, Tilted(0, 0, -4), {0.14f, 0.8f, 1.55f}, dark);
     s.Box({-11.8f, axisY - 1.0f, 9.0f}, Tilted(0, 0, -4), {0.3f, 0.95f, 1.65f}, dark);
     std::size_t leftHand = s.Count();
-    Vec3 leftWrist = Fist(s, arm.skin, -1, false, 0.82f);
-    const float handTurn = -90;
-    Vec3 gripAt{-4.6f, axisY - 0.7f, 8.3f};
+    Vec3 leftWrist = Fist(s, arm, -1, false, 0.85f);
+    const float handTurn = 90;
+    Vec3 gripAt{-6.2f, axisY - 0.9f, 8.6f};
     s.Rotate(leftHand, {}, {0, 0, 1}, handTurn);
     s.Translate(leftHand, gripAt);
     leftWrist = RotateAxis(leftWrist, {0, 0, 1}, handTurn) + gripAt;
@@ -390,12 +396,12 @@ bk::SpriteImage GatlingGun(int frame) {
         float spin;  // barrel turn, degrees
         bool flash;
     };
-    static const GunFrame kFrames[5] = {
-        {{{0, -12.6f, 15}, 0, 0, 0}, 0, false},
-        {{{0, -12.3f, 15.2f}, 1, 0, 0}, 30, false},              // spinning up
-        {{{0.3f, -11.9f, 14.4f}, 2.5f, 0.6f, 1.5f}, 60, true},   // shots from one barrel after another
-        {{{-0.3f, -12.0f, 14.5f}, 2.5f, -0.6f, -1.5f}, 90, true},
-        {{{0, -12.5f, 14.9f}, 1, 0, 0}, 120, false},
+    static constexpr GunFrame kFrames[5] = {
+        {{{0.0f, -12.6f, 15.0f}, 0.0f, 0.0f, 0.0f}, 0, false},     // rest
+        {{{0.0f, -12.3f, 15.2f}, 1.0f, 0.0f, 0.0f}, 30, false},    // spinning up
+        {{{0.3f, -11.9f, 14.4f}, 2.5f, 0.6f, 1.5f}, 60, true},     // shots from one barrel after another,
+        {{{-0.3f, -12.0f, 14.5f}, 2.5f, -0.6f, -1.5f}, 90, true},  // the gun shaking between them
+        {{{0.0f, -12.5f, 14.9f}, 1.0f, 0.0f, 0.0f}, 120, false},   // settling
     };
     const GunFrame& f = kFrames[frame];
     Scene s;
@@ -403,7 +409,7 @@ bk::SpriteImage GatlingGun(int frame) {
     ArmMats arm = AddArmMats(m);
     int olive = m.Metal({96, 94, 18}, 0.45f), oliveDark = m.Metal({62, 60, 10}, 0.4f);
     int black = m.Metal({34, 34, 38}, 0.6f), barrel = m.Metal({104, 108, 118}, 1.1f), steel = m.Metal({150, 154, 162});
-    int brass = m.Metal({222, 174, 62}, 1.1f), tip = m.Metal({196, 122, 56}, 1.0f), grip = m.Plain({44, 32, 24}, 0.3f);
+    int brass = m.Metal({232, 200, 48}, 1.1f), tip = m.Metal({150, 96, 40}, 0.9f), grip = m.Plain({44, 32, 24}, 0.3f);
 
     std::size_t first = s.Count();
     // The housing under the drum, the drum with its back plate and hub.
@@ -418,12 +424,12 @@ bk::SpriteImage GatlingGun(int frame) {
     s.Frustum({0, 0, 11}, {0, 0, 12.2f}, 3.7f, 3.4f, oliveDark);
     // Barrels round the axle, turned by the frame's spin, and two clamps.
     std::size_t barrels = s.Count();
-    s.Frustum({0, 0, 11}, {0, 0, 46}, 1.0f, 1.0f, black);
+    s.Frustum({0, 0, 11}, {0, 0, 46}, 1.9f, 1.9f, black);
     for (int b = 0; b < 6; ++b) {
         float a = b * kPi / 3;
         Vec3 at{3.0f * std::cos(a), 3.0f * std::sin(a), 0};
-        s.Frustum(at + Vec3{0, 0, 12}, at + Vec3{0, 0, 47}, 1.05f, 1.05f, barrel);
-        s.Frustum(at + Vec3{0, 0, 46.6f}, at + Vec3{0, 0, 47.2f}, 1.02f, 1.02f, steel);
+        s.Frustum(at + Vec3{0, 0, 12}, at + Vec3{0, 0, 47}, 0.85f, 0.85f, barrel);
+        s.Frustum(at + Vec3{0, 0, 46.6f}, at + Vec3{0, 0, 47.2f}, 0.92f, 0.92f, steel);
     }
     s.Rotate(barrels, {}, {0, 0, 1}, f.spin);
     for (float z : {25.0f, 42.0f}) s.Frustum({0, 0, z}, {0, 0, z + 1.5f}, 4.3f, 4.3f, olive);
@@ -434,27 +440,25 @@ bk::SpriteImage GatlingGun(int frame) {
         s.Box({x * 0.7f, -1.6f, 7.0f}, {}, {2.6f, 0.7f, 0.9f}, oliveDark);
         std::size_t hand = s.Count();
         Vec3 at{x, -0.8f, 7.0f};
-        wrists[side] = Fist(s, arm.skin, side ? 1.0f : -1.0f, false) + at;
+        wrists[side] = Fist(s, arm, side ? 1.0f : -1.0f, false) + at;
         s.Frustum({0, -9, 0}, {0, 0.8f, 0}, 1.15f, 1.15f, grip);
         s.Translate(hand, at);
     }
     // The ammunition belt: cartridges side by side on black links, out of
-    // the drum's left side and down out of sight.
-    for (int c = 0; c < 10; ++c) {
-        float t = c / 9.0f;
-        Vec3 at{-4.6f - 1.0f * t, -1.0f - 1.7f * c, 6.0f - 3.0f * t};
-        s.Box(at + Vec3{0.1f, 0, -0.3f}, {}, {0.8f, 0.78f, 1.9f}, black);
-        s.Frustum(at + Vec3{-0.2f, 0, -1.7f}, at + Vec3{-0.2f, 0, 1.6f}, 0.62f, 0.62f, brass);
-        s.Frustum(at + Vec3{-0.2f, 0, 1.6f}, at + Vec3{-0.2f, 0, 2.8f}, 0.56f, 0.2f, tip);
+    // the drum's left side and down out of sight ahead of the left handle.
+    for (int c = 0; c < 9; ++c) {
+        Vec3 at{-4.3f - 0.45f * c, 1.6f - 1.45f * c, 11.0f - 0.25f * c};
+        s.Box(at + Vec3{0.1f, 0, -0.2f}, {}, {0.72f, 0.72f, 0.45f}, black);
+        s.Frustum(at + Vec3{-0.2f, 0.1f, -1.7f}, at + Vec3{-0.2f, 0.1f, 1.5f}, 0.6f, 0.6f, brass);
+        s.Frustum(at + Vec3{-0.2f, 0.1f, 1.5f}, at + Vec3{-0.2f, 0.1f, 2.7f}, 0.55f, 0.2f, tip);
     }
-    // The barrel that fires is the one at the top.
-    float spin = f.spin * kPi / 180;
-    int shooting = 0;
-    float highest = -10;
-    for (int b = 0; b < 6; ++b)
-        if (std::sin(b * kPi / 3 + spin) > highest) highest = std::sin(b * kPi / 3 + spin), shooting = b;
-    float a = shooting * kPi / 3 + spin;
-    Vec3 muzzle{3.0f * std::cos(a), 3.0f * std::sin(a), 47.2f};
+    // The barrel that fires is the one nearest the top.
+    float top = 0;
+    for (int b = 0; b < 6; ++b) {
+        float a = b * kPi / 3 + f.spin * kPi / 180;
+        if (std::sin(a) > std::sin(top)) top = a;
+    }
+    Vec3 muzzle{3.0f * std::cos(top), 3.0f * std::sin(top), 47.2f};
     PlaceSolids(s, first, f.hold);
     Forearm(s, Place(f.hold, wrists[0]), kLeftElbow, arm.skin, arm.sleeve, arm.cuff);
     Forearm(s, Place(f.hold, wrists[1]), kRightElbow, arm.skin, arm.sleeve, arm.cuff);
