@@ -1,174 +1,217 @@
-// The 3D view's frame over fixed views of the fixture floor (flat floor and
-// ceiling, walls, doors half open, a moving push-wall), at 320 x 240,
-// 640 x 480 and 1280 x 800 with the view over the whole screen: DrawView is
-// the renderer's own work, RenderFrame adds the presentation. The sprite
-// views fill the fixture's hall with statics and standing eight-view actors
-// and put the pistol in hand (BM_DrawViewSprites, BM_RenderFrameSprites).
-// Reported: frames per second, nanoseconds per view pixel, and the ratio to
-// filling the same view buffer (BM_FillViewBuffer measures that fill on its
-// own; fill_ratio repeats it here so the two sit side by side).
+// The 3D view's frame over fixed views of stock floors, at 320 x 240,
+// 640 x 480 and 1280 x 800 with the view over the whole screen (view size
+// 21). DrawView is the renderer's own work, RenderFrame adds the
+// presentation. The plain views (BM_DrawView, BM_RenderFrame) have the
+// floors' statics and enemies taken away and the weapon put down, so they
+// measure walls, doors, the push-wall and the flat planes alone; the sprite
+// views (BM_DrawViewSprites, BM_RenderFrameSprites) keep every static and
+// enemy the hardest difficulty places and the pistol in hand.
+//
+// Reported: frames per second, nanoseconds per view pixel, the average
+// number of sprites drawn, and the ratio to filling the same view buffer
+// (BM_FillViewBuffer measures that fill on its own; fill_ratio repeats it
+// here so the two sit side by side).
+//
+// The stock data set is built once per process by this build's mkdata (or
+// the one named by BRACKMOOR_MKDATA).
+//
+// Counting instructions: under callgrind each benchmark first draws each of
+// its views once, with instrumentation on only while a frame is drawn, and
+// dumps those counts under its own name ("DrawView 320x240" and so on):
+//
+//   valgrind --tool=callgrind --instr-atstart=no build/bench/brackmoor_bench
+//       --benchmark_filter='/320/240' --benchmark_min_time=0.01
+//   callgrind_annotate callgrind.out.<pid>.<n>
+//
+// The dump's total over the frames and view pixels printed beside it is the
+// instruction count per view pixel.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
 #include <vector>
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define BRACKMOOR_CALLGRIND 1
+#endif
+
+#include "data/ca.h"
+#include "data/pm.h"
+#include "frame/game.h"
 #include "frame/playloop.h"
 #include "render/raycast.h"
+#include "render/shade.h"
 #include "render/sprites.h"
 #include "render/view.h"
 #include "render/vl.h"
-#include "world/actorstate.h"
+#include "world/level.h"
 #include "world/pushwall.h"
 #include "world/world.h"
-#include "writers/pagefile.h"
 
 #include "../tests/render/fixture_floors.h"
 
 namespace {
 
-using namespace renderfloors;
+using renderfloors::PlaceViewer;
+using renderfloors::TemporaryDirectory;
+
+// The views ----------------------------------------------------------------------------
 
 struct FixedView {
     double x, y;
     int degrees;
 };
 
-// Across the hall to its door, the pillars at an angle, through the half-open
-// doors down the corridor, into the tiled room, at the moving push-wall, and
-// close to a wall (the tallest posts).
-constexpr FixedView kViews[] = {
-    {2.6, 5.4, 10}, {9.8, 8.3, 135}, {9.3, 6.4, 0}, {12.6, 6.5, 0},
-    {27.5, 7.5, 160}, {5.9, 7.6, 285}, {3.0, 2.5, 100}, {24.5, 4.5, 225},
+struct DoorSlide {
+    int door;
+    std::uint16_t slide;
 };
 
-// Sprites ---------------------------------------------------------------------------
-
-// A figure: a body that narrows to the head, with gaps between arms and body
-// and between the legs, so that columns hold one to three posts.
-bk::SpriteImage Figure(int colour) {
-    bk::SpriteImage sprite;
-    for (int y = 8; y < 128; ++y) {
-        for (int x = 34; x < 94; ++x) {
-            const int dx = x - 64;
-            const bool head = y < 30 && dx * dx + (y - 19) * (y - 19) < 120;
-            const bool body = y >= 30 && y < 80 && (dx < -26 || dx > 26 ? y < 70 : true) &&
-                              !(y < 70 && (dx == -22 || dx == -21 || dx == 21 || dx == 22));
-            const bool legs = y >= 80 && (dx < -3 || dx > 3) && dx > -20 && dx < 20;
-            if (head || body || legs) sprite.pixels[y * 128 + x] = static_cast<std::int16_t>(colour + (x + y) % 3);
-        }
-    }
-    return sprite;
-}
-
-// A lamp, a barrel and a table: the lower part of the grid or a short run at
-// the top, as statics are.
-bk::SpriteImage Thing(int colour, int left, int right, int top, int bottom) {
-    bk::SpriteImage sprite;
-    for (int y = top; y <= bottom; ++y) {
-        for (int x = left; x <= right; ++x) {
-            if ((x + 2 * y) % 7 != 0) sprite.pixels[y * 128 + x] = static_cast<std::int16_t>(colour);
-        }
-    }
-    return sprite;
-}
-
-constexpr int kFirstThing = 10;  // sprites 10..13
-constexpr int kFigureSprites = 50;  // the rifleman's watch views, 50..57
-
-bk::PageFileContent SpritePages() {
-    bk::PageFileContent content = FixturePages();
-    content.sprites[kFirstThing] = Thing(40, 40, 88, 70, 127);
-    content.sprites[kFirstThing + 1] = Thing(14, 56, 72, 0, 30);
-    content.sprites[kFirstThing + 2] = Thing(170, 20, 108, 90, 127);
-    content.sprites[kFirstThing + 3] = Thing(100, 48, 80, 40, 127);
-    for (int view = 0; view < 8; ++view) content.sprites[kFigureSprites + view] = Figure(144 + 2 * view);
-    // The pistol at rest: the lower middle of the view.
-    content.sprites[421] = Thing(24, 44, 84, 64, 127);
-    return content;
-}
-
-// Statics on every other tile of the hall and eight riflemen standing among
-// them, facing every way.
-void FillHallWithSprites() {
-    int n = 0;
-    for (int y = 2; y <= 8; y += 2) {
-        for (int x = 2; x <= 10; x += 2) {
-            if (tileMap[x][y] != 0) continue;
-            StaticObject* item = laststatobj++;
-            *item = StaticObject{static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
-                                 static_cast<std::int16_t>(kFirstThing + n++ % 4), &visibleTiles[x][y], 0, 0};
-        }
-    }
-    constexpr int kStands[8][2] = {{3, 2}, {7, 2}, {10, 3}, {3, 5}, {6, 6}, {9, 5}, {5, 8}, {10, 8}};
-    for (int i = 0; i < 8; ++i) {
-        ActorObject* actor = GetNewActor();
-        actor->actorKind = ActorKind::rifleman;
-        actor->currentState = StateOf(riflemanWatch);
-        actor->posX = TileCentre(kStands[i][0]);
-        actor->posY = TileCentre(kStands[i][1]);
-        actor->tileX = static_cast<std::uint16_t>(kStands[i][0]);
-        actor->tileY = static_cast<std::uint16_t>(kStands[i][1]);
-        actor->heading = i;
-        actor->actorFlags = kActorShootable;
-    }
-    progress.weapon = 1;
-    progress.weaponFrame = 0;
-}
-
-// Along the hall, across it from each corner, from its middle, and close
-// behind a rifleman.
-constexpr FixedView kSpriteViews[] = {
-    {1.6, 5.4, 0}, {10.6, 8.6, 150}, {1.6, 1.6, 315}, {10.5, 1.5, 225},
-    {6.0, 4.5, 90}, {6.0, 4.5, 270}, {2.2, 5.5, 10}, {7.5, 6.4, 200},
+struct PushedWall {
+    int x, y, dir;  // the block and the way it is pushed
+    int tics;       // how long it has been moving
 };
 
-// The screen ----------------------------------------------------------------------------
+constexpr int kViewsPerFloor = 4;
 
-void SetUpScreen(std::uint32_t width, std::uint32_t height, bool sprites) {
+struct BenchFloor {
+    int episode, floor;
+    std::vector<DoorSlide> doors;
+    std::vector<PushedWall> pushes;
+    FixedView views[kViewsPerFloor];
+};
+
+// Four floors of different looks, shaded and not; each seen along a
+// corridor, across a room, at a door or a moving push-wall, and close to a
+// wall (the tallest posts).
+const BenchFloor kFloors[] = {
+    // The gatehouse: a door half open, the long corridor, the dining hall,
+    // the narrow passage to the lift.
+    {0, 0, {{1, 0x8000}}, {},
+     {{18.5, 34.4, 90}, {24.5, 33.5, 160}, {36.5, 25.0, 200}, {16.5, 22.5, 0}}},
+    // The cell block, in black fog: the guard hall, the cells' bars, inside
+    // a cell, the warden's room.
+    {0, 2, {}, {},
+     {{40.5, 29.5, 180}, {13.5, 31.5, 45}, {24.5, 24.5, 90}, {45.5, 36.5, 270}}},
+    // The command centre: the briefing room, a door half open, the panelled
+    // secret wall half way out, the lower hall.
+    {1, 6, {{2, 0x8000}}, {{47, 36, 2, 64}},
+     {{31.5, 33.5, 90}, {17.5, 30.5, 0}, {44.5, 39.6, 40}, {27.5, 39.5, 0}}},
+    // The laboratories: two tiled corridors, the big ward, a side room.
+    {1, 5, {}, {},
+     {{22.5, 12.5, 270}, {30.5, 22.5, 180}, {50.5, 14.5, 135}, {12.5, 45.5, 60}}},
+};
+constexpr int kFloorCount = static_cast<int>(std::size(kFloors));
+
+// The stock data set -------------------------------------------------------------------
+
+// The data builder: BRACKMOOR_MKDATA when set, else the one this build made.
+std::string MkdataPath() {
+    if (const char* named = std::getenv("BRACKMOOR_MKDATA"); named != nullptr && named[0] != '\0') return named;
+    return BRACKMOOR_MKDATA_PATH;
+}
+
+// Runs mkdata into `directory` without a shell; its chatter goes to
+// /dev/null so that the benchmark's table stays readable.
+void BuildStockDataSet(const std::string& directory) {
+    const std::string mkdata = MkdataPath();
+    std::vector<char*> argv = {const_cast<char*>(mkdata.c_str()), const_cast<char*>(directory.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, mkdata.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "render_bench: could not build the stock data set with %s (set BRACKMOOR_MKDATA)\n",
+                     mkdata.c_str());
+        std::exit(1);
+    }
+}
+
+void OpenStockDataSet() {
     static TemporaryDirectory* data = nullptr;
-    static TemporaryDirectory* spriteData = nullptr;
-    if (data == nullptr) {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) std::abort();
-        data = new TemporaryDirectory;
-        LoadFixtureDataSet(data->path());
-        BuildTrigTables();
-        InitWallPageTables();
-        spriteData = new TemporaryDirectory;
-        bk::WritePageFile(spriteData->path(), "bk6", SpritePages());
-    }
-    // The page file of the views: plain walls and doors (every sprite blank),
-    // or the same with the sprites above.
+    if (data != nullptr) return;
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) std::abort();
+    data = new TemporaryDirectory;
+    BuildStockDataSet(data->path());
+
+    std::strcpy(dataExtension, "bk6");
+    std::strcpy(graphicsExtension, "bk6");
+    std::strcpy(audioExtension, "bk6");
     char saved[PATH_MAX];
-    if (getcwd(saved, sizeof saved) == nullptr || chdir((sprites ? spriteData : data)->path().c_str()) != 0) std::abort();
+    if (getcwd(saved, sizeof saved) == nullptr || chdir(data->path().c_str()) != 0) std::abort();
     PM_FreePageFile();
     PM_LoadPageFile();
+    CA_OpenMapFiles();
     if (chdir(saved) != 0) std::abort();
+    BuildTrigTables();
+    InitWallPageTables();
+}
+
+// The screen and the floor ---------------------------------------------------------------
+
+void SetUpScreen(std::uint32_t width, std::uint32_t height) {
+    OpenStockDataSet();
     fullScreen = false;
     screenWidth = width;
     screenHeight = height;
     VL_SetVideoMode();
     NewViewSize(kFullScreenViewSize);
-
-    BuildFixtureFloor(0);
-    for (int door : {kHallDoor, kCorridorDoor, kKeyDoor, kWoodRoomDoor}) doorSlide[door] = 0x8000;
-    PlaceViewer(5.9, 7.6, 285);
-    StartPushWall(kPushWallX, kPushWallY, 2);
-    frameTics = 64;
-    AdvancePushWall();
     frameTics = 1;
     messageTics = 0;
     frameRateShown = false;
     dissolveNext = false;
-    if (sprites) FillHallWithSprites();
+    demoPlayback = false;
+}
+
+// Builds a floor as a new game at the hardest difficulty finds it, then
+// sets its doors and push-wall. Without sprites the statics and enemies go
+// and the weapon is put down. With them, no static is a pickup any more, so
+// that a view close to one cannot take it and change the scene.
+void BuildBenchFloor(const BenchFloor& f, bool sprites) {
+    BeginNewGame(3, f.episode);
+    progress.floorIndex = static_cast<std::int16_t>(f.floor);
+    startGameRequested = false;
+    LoadLevelPlanes();
+    BuildLevelFromPlanes();
+    BuildShadeTables();
+    frameCounter = 0;
+    for (const DoorSlide& d : f.doors) doorSlide[d.door] = d.slide;
+    for (const PushedWall& p : f.pushes) {
+        PlaceViewer(p.x + 0.5 - kPushStepX[p.dir], p.y + 0.5 - kPushStepY[p.dir], 0);
+        StartPushWall(p.x, p.y, p.dir);
+        frameTics = p.tics;
+        AdvancePushWall();
+        frameTics = 1;
+    }
+    messageTics = 0;
+    if (sprites) {
+        for (StaticObject* item = staticList; item < laststatobj; ++item) item->staticFlags &= ~kStaticPickup;
+    } else {
+        ResetStaticList();
+        while (playerObject->nextActor != nullptr) RemoveObj(playerObject->nextActor);
+        progress.weapon = -1;
+    }
 }
 
 // Nanoseconds per byte of filling a buffer of the view's size, the limit
@@ -186,21 +229,63 @@ double FillNanosecondsPerPixel(std::size_t pixels) {
     return elapsed.count() / kRounds / static_cast<double>(pixels);
 }
 
-template <void (*Draw)(), bool kSprites>
-void BM_View(benchmark::State& state) {
-    SetUpScreen(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)), kSprites);
+// Under callgrind: every view drawn once with instrumentation on only for
+// the drawing, the counts dumped under the benchmark's name. Once per
+// benchmark and size, whatever number of runs the library makes.
+void CountInstructions([[maybe_unused]] const char* name, [[maybe_unused]] void (*draw)(),
+                       [[maybe_unused]] bool sprites) {
+#ifdef BRACKMOOR_CALLGRIND
+    if (RUNNING_ON_VALGRIND == 0) return;
+    static std::set<std::string> counted;
+    const std::string label = std::string(name) + " " + std::to_string(screenWidth) + "x" + std::to_string(screenHeight);
+    if (!counted.insert(label).second) return;
+    CALLGRIND_STOP_INSTRUMENTATION;
+    CALLGRIND_ZERO_STATS;
+    int frames = 0;
+    for (const BenchFloor& f : kFloors) {
+        BuildBenchFloor(f, sprites);
+        for (const FixedView& v : f.views) {
+            PlaceViewer(v.x, v.y, v.degrees);
+            CALLGRIND_START_INSTRUMENTATION;
+            draw();
+            CALLGRIND_STOP_INSTRUMENTATION;
+            ++frames;
+        }
+    }
+    CALLGRIND_DUMP_STATS_AT(label.c_str());
+    std::fprintf(stderr, "callgrind: dumped \"%s\": %d frames of %d view pixels\n", label.c_str(), frames,
+                 static_cast<int>(viewWidth * viewHeight));
+#endif
+}
+
+void RunViews(benchmark::State& state, const char* name, void (*draw)(), bool sprites) {
+    SetUpScreen(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
+    CountInstructions(name, draw, sprites);
     const double pixels = static_cast<double>(viewWidth) * viewHeight;
-    std::size_t view = 0;
+
+    // The run's iterations are shared out evenly among the floors, and each
+    // floor's among its views; floors are built with the clock stopped.
+    const std::int64_t perFloor = std::max<std::int64_t>(1, state.max_iterations / kFloorCount);
+    int current = 0;
+    BuildBenchFloor(kFloors[0], sprites);
+    std::int64_t frame = 0;
     std::int64_t drawn = 0;
     for (auto _ : state) {
-        const FixedView& v = kSprites ? kSpriteViews[view] : kViews[view];
+        const int floor = static_cast<int>(std::min<std::int64_t>(frame / perFloor, kFloorCount - 1));
+        if (floor != current) {
+            state.PauseTiming();
+            BuildBenchFloor(kFloors[floor], sprites);
+            current = floor;
+            state.ResumeTiming();
+        }
+        const FixedView& v = kFloors[floor].views[frame % kViewsPerFloor];
         PlaceViewer(v.x, v.y, v.degrees);
-        Draw();
+        draw();
         benchmark::ClobberMemory();
         drawn += visibleObjectCount;
-        view = (view + 1) % (kSprites ? std::size(kSpriteViews) : std::size(kViews));
+        ++frame;
     }
-    if (kSprites) state.counters["sprites"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
+    if (sprites) state.counters["sprites"] = static_cast<double>(drawn) / static_cast<double>(state.iterations());
     state.counters["fps"] = benchmark::Counter(1, benchmark::Counter::kIsIterationInvariantRate);
     state.counters["ns_per_pixel"] = benchmark::Counter(
         pixels * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -210,24 +295,20 @@ void BM_View(benchmark::State& state) {
     state.counters["fill_ratio"] = benchmark::Counter(
         pixels * fill * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
+
+void BM_DrawView(benchmark::State& state) { RunViews(state, "DrawView", DrawView, false); }
+void BM_RenderFrame(benchmark::State& state) { RunViews(state, "RenderFrame", RenderFrame, false); }
+void BM_DrawViewSprites(benchmark::State& state) { RunViews(state, "DrawViewSprites", DrawView, true); }
+void BM_RenderFrameSprites(benchmark::State& state) { RunViews(state, "RenderFrameSprites", RenderFrame, true); }
+
 // The renderer's own work, and the whole frame with its presentation
-// through the video layer.
-BENCHMARK(BM_View<DrawView, false>)
-    ->Name("BM_DrawView")
-    ->Args({320, 240})->Args({640, 480})->Args({1280, 800})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_View<RenderFrame, false>)
-    ->Name("BM_RenderFrame")
-    ->Args({320, 240})->Args({640, 480})->Args({1280, 800})
-    ->Unit(benchmark::kMicrosecond);
-// The same with the hall full of sprites; "sprites" is the average drawn
-// per frame.
-BENCHMARK(BM_View<DrawView, true>)
-    ->Name("BM_DrawViewSprites")
-    ->Args({320, 240})->Args({640, 480})->Args({1280, 800})
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_View<RenderFrame, true>)
-    ->Name("BM_RenderFrameSprites")
+// through the video layer; walls, doors and planes only.
+BENCHMARK(BM_DrawView)->Args({320, 240})->Args({640, 480})->Args({1280, 800})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFrame)->Args({320, 240})->Args({640, 480})->Args({1280, 800})->Unit(benchmark::kMicrosecond);
+// The same with the floors' statics and enemies and the weapon; "sprites"
+// is the average drawn per frame.
+BENCHMARK(BM_DrawViewSprites)->Args({320, 240})->Args({640, 480})->Args({1280, 800})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RenderFrameSprites)
     ->Args({320, 240})->Args({640, 480})->Args({1280, 800})
     ->Unit(benchmark::kMicrosecond);
 

@@ -72,6 +72,10 @@ constexpr SignOnGlyph kSignOnType[] = {
     {'-', {".....", ".....", ".....", ".###.", ".....", ".....", "....."}},
     {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
     {'&', {".##..", "#..#.", "#.#..", ".#...", "#.#.#", "#..#.", ".##.#"}},
+    {',', {".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."}},
+    {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
+    {'\'', {"..#..", "..#..", ".#...", ".....", ".....", ".....", "....."}},
+    {'_', {".....", ".....", ".....", ".....", ".....", ".....", "#####"}},
 };
 // clang-format on
 
@@ -85,6 +89,15 @@ const SignOnGlyph* GlyphFor(char c) {
     }
     return nullptr;  // a space, or a letter the type lacks: left blank
 }
+
+}  // namespace
+
+const char* const* SignOnTypeRows(char c) {
+    const SignOnGlyph* glyph = GlyphFor(c);
+    return glyph == nullptr ? nullptr : glyph->rows;
+}
+
+namespace {
 
 int LetteringWidth(const char* text, int scale) {
     const int length = static_cast<int>(std::strlen(text));

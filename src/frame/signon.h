@@ -14,6 +14,11 @@
 constexpr int kSignOnWidth = 320;
 constexpr int kSignOnHeight = 200;
 
+// The built-in 5 x 7 type the sign-on picture is lettered in: the seven rows
+// of a character's glyph ('#' set, five columns each), or null for a blank
+// or a character the type lacks (it has capitals, digits and a little
+// punctuation).
+const char* const* SignOnTypeRows(char c);
 // Paints the sign-on picture, row by row, into 320 x 200 palette indices.
 void PaintSignOnPicture(std::uint8_t* pixels);
 // Paints it, turns it into the planar layout and draws it at (0, 0).

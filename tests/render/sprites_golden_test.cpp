@@ -33,107 +33,11 @@
 #include "world/weapons.h"
 #include "world/world.h"
 
+#include "stock_views.h"
+
 namespace {
 
-class StockViews : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        data_ = new ScratchDir;
-        const ProgramRun built = RunExecutable(BRACKMOOR_MKDATA_PATH, {data_->path()}, data_->path(), {}, 240);
-        ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
-
-    void SetUp() override {
-        ASSERT_NE(data_, nullptr);
-        OpenTestScreen(320, 240);
-        ASSERT_NE(getcwd(saved_, sizeof saved_), nullptr);
-        ASSERT_EQ(chdir(data_->path().c_str()), 0);
-        std::strcpy(dataExtension, "bk6");
-        std::strcpy(graphicsExtension, "bk6");
-        std::strcpy(audioExtension, "bk6");
-        PM_FreePageFile();
-        PM_LoadPageFile();
-        CA_OpenMapFiles();
-        CA_OpenGraphicsFiles();
-        CA_LoadGraphicsChunk(1);
-        CA_LoadGraphicsChunk(98);
-        VH_BuildLatches();
-        BuildTrigTables();
-        InitWallPageTables();
-
-        IN_ResetKeys();
-        borderColour = kDefaultBorderColour;
-        frameTics = 1;
-        messageTics = 0;
-        frameRateShown = false;
-        dissolveNext = false;
-        demoPlayback = false;
-    }
-    void TearDown() override {
-        gameInProgress = false;
-        keyDown[SDLK_TAB] = false;
-        PM_FreePageFile();
-        CA_CloseDataFiles();
-        EXPECT_EQ(chdir(saved_), 0);
-    }
-
-    // The first floor at the hardest difficulty, where every enemy of the map
-    // stands; a new game's pistol, health and bullets.
-    static void BuildFirstFloor() {
-        BeginNewGame(3, 0);
-        startGameRequested = false;
-        LoadLevelPlanes();
-        BuildLevelFromPlanes();
-        BuildShadeTables();
-        frameCounter = 0;
-    }
-    static void PlaceViewer(double x, double y, int degrees) {
-        playerObject->posX = static_cast<std::int32_t>(x * 65536);
-        playerObject->posY = static_cast<std::int32_t>(y * 65536);
-        playerObject->tileX = static_cast<std::uint16_t>(playerObject->posX >> 16);
-        playerObject->tileY = static_cast<std::uint16_t>(playerObject->posY >> 16);
-        playerObject->angleDeg = static_cast<std::int16_t>(degrees);
-    }
-
-    static void ExpectGolden(const std::string& name) {
-        IndexedImage shot;
-        shot.width = drawBuffer->w;
-        shot.height = drawBuffer->h;
-        shot.pixels = SurfacePixels(drawBuffer);
-        for (int i = 0; i < 256; ++i) shot.palette[i] = gamePalette[i];
-        const std::string path = GoldenPath("render/" + name);
-        if (UpdatingGoldens()) {
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            ASSERT_TRUE(WriteIndexedPng(path, shot)) << path;
-            return;
-        }
-        IndexedImage golden;
-        ASSERT_TRUE(ReadIndexedPng(path, &golden)) << "no golden image " << path;
-        ASSERT_EQ(golden.width, shot.width);
-        ASSERT_EQ(golden.height, shot.height);
-        int differing = 0, first = -1;
-        for (std::size_t i = 0; i < shot.pixels.size(); ++i) {
-            if (shot.pixels[i] == golden.pixels[i]) continue;
-            if (first < 0) first = static_cast<int>(i);
-            ++differing;
-        }
-        if (differing > 0) {
-            const std::string actual = std::string(BRACKMOOR_BINARY_DIR) + "/render_" + name + "_actual.png";
-            WriteIndexedPng(actual, shot);
-            ADD_FAILURE() << name << ": " << differing << " pixels differ, the first at (" << first % shot.width
-                          << ", " << first / shot.width << "); this frame is in " << actual;
-        }
-    }
-
-    static ScratchDir* data_;
-    char saved_[PATH_MAX] = "";
-};
-
-ScratchDir* StockViews::data_ = nullptr;
+using stockviews::StockViews;
 
 TEST_F(StockViews, TheGreatHallFromItsEastEnd) {
     BuildFirstFloor();

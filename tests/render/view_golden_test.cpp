@@ -1,16 +1,27 @@
-// Golden images of whole views rendered from set positions on the fixture
-// floor: walls and pillars, the hall in fog, doors half open, a push-wall on
-// its way, a smaller window and a larger screen. Each image was looked at by
-// a person before it was committed; BRACKMOOR_UPDATE_GOLDEN=1 rewrites them.
+// Golden images of whole views rendered from set positions.
+//
+// On the fixture floor (special cases in textures that are plain to see):
+// walls and pillars, the hall in fog, doors half open, a push-wall on its
+// way, a smaller window and a larger screen.
+//
+// On stock floors, read from the data set that mkdata builds, with their
+// statics and enemies: the walls of several themes, doors half open and
+// the frame beside an open one, a push-wall moving out into a room in two
+// phases, and two fogged floors with their fog and without it.
+//
+// Each image was looked at by a person before it was committed;
+// BRACKMOOR_UPDATE_GOLDEN=1 rewrites them.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "data/ca.h"
 #include "data/pm.h"
 #include "frame/playloop.h"
 #include "render/raycast.h"
+#include "render/shade.h"
 #include "render/view.h"
 #include "render/vl.h"
 #include "support/png.h"
@@ -19,6 +30,7 @@
 #include "world/world.h"
 
 #include "fixture_floors.h"
+#include "stock_views.h"
 
 namespace {
 
@@ -44,36 +56,7 @@ protected:
         dissolveNext = false;
     }
 
-    static void ExpectGolden(const std::string& name) {
-        IndexedImage shot;
-        shot.width = drawBuffer->w;
-        shot.height = drawBuffer->h;
-        shot.pixels = SurfacePixels(drawBuffer);
-        for (int i = 0; i < 256; ++i) shot.palette[i] = gamePalette[i];
-        const std::string path = GoldenPath("render/" + name);
-        if (UpdatingGoldens()) {
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            ASSERT_TRUE(WriteIndexedPng(path, shot)) << path;
-            return;
-        }
-        IndexedImage golden;
-        ASSERT_TRUE(ReadIndexedPng(path, &golden)) << "no golden image " << path;
-        ASSERT_EQ(golden.width, shot.width);
-        ASSERT_EQ(golden.height, shot.height);
-        int differing = 0, first = -1;
-        for (std::size_t i = 0; i < shot.pixels.size(); ++i) {
-            if (shot.pixels[i] == golden.pixels[i]) continue;
-            if (first < 0) first = static_cast<int>(i);
-            ++differing;
-        }
-        if (differing > 0) {
-            const std::string actual = std::string(BRACKMOOR_BINARY_DIR) + "/render_" + name + "_actual.png";
-            WriteIndexedPng(actual, shot);
-            ADD_FAILURE() << name << ": " << differing << " pixels differ, the first at ("
-                          << first % shot.width << ", " << first / shot.width << "); this frame is in "
-                          << actual;
-        }
-    }
+    static void ExpectGolden(const std::string& name) { stockviews::ExpectGoldenFrame(name); }
 
     TemporaryDirectory dir_;
 };
@@ -133,6 +116,142 @@ TEST_F(Views, TheHallOnALargerScreen) {
     PlaceViewer(2.6, 5.4, 10);
     RenderFrame();
     ExpectGolden("hall_640x480");
+}
+
+// Stock floors ------------------------------------------------------------------------
+
+using stockviews::StockViews;
+
+// A view of a stock floor at the full-screen size with the weapon put away,
+// so that nothing covers the walls.
+struct StockView {
+    const char* golden;
+    int episode, floor;
+    double x, y;
+    int degrees;
+};
+
+void RenderStockView(const StockView& v) {
+    NewViewSize(kFullScreenViewSize);
+    progress.weapon = -1;
+    renderfloors::PlaceViewer(v.x, v.y, v.degrees);
+    RenderFrame();
+}
+
+TEST_F(StockViews, TheWallsOfEachTheme) {
+    const StockView views[] = {
+        {"stock_walls_keep", 0, 4, 15.5, 23.5, 90},     // the armoury's weapon racks and grey stone
+        {"stock_walls_brick", 1, 2, 20.5, 22.5, 20},    // brown brick along the quarters
+        {"stock_walls_ward", 1, 5, 22.5, 12.5, 270},    // the laboratories' tiled corridor and a steel door's side
+        {"stock_walls_bunker", 1, 6, 31.5, 33.5, 90},   // concrete, control panels and the lift's door
+    };
+    for (const StockView& v : views) {
+        SCOPED_TRACE(v.golden);
+        BuildFloor(v.episode, v.floor);
+        RenderStockView(v);
+        ExpectGolden(v.golden);
+    }
+}
+
+TEST_F(StockViews, DoorsHalfOpenAndTheFrameBesideAnOpenOne) {
+    struct DoorSlide {
+        int door;
+        std::uint16_t slide;
+        std::uint8_t lockKind;  // what the gatehouse has there, checked so that a changed map shows
+    };
+    struct Case {
+        StockView view;
+        std::vector<DoorSlide> doors;
+    } cases[] = {
+        // A plain door half open into the dining hall, its frame on both sides.
+        {{"stock_door_half_open", 0, 0, 18.5, 34.4, 90}, {{1, 0x8000, 0}}},
+        // The gold-key door half open, and through it the lift's door a quarter open.
+        {{"stock_key_door_half_open", 0, 0, 44.5, 34.4, 90}, {{3, 0x8000, 1}, {0, 0x4000, 5}}},
+        // Close beside the door tile of an open door: the frame fills the left side.
+        {{"stock_door_frame", 0, 0, 18.5, 33.4, 110}, {{1, 0xFFFF, 0}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view.golden);
+        BuildFloor(c.view.episode, c.view.floor);
+        for (const DoorSlide& d : c.doors) {
+            ASSERT_EQ(doorList[d.door].lockKind, d.lockKind);
+            doorSlide[d.door] = d.slide;
+        }
+        RenderStockView(c.view);
+        ExpectGolden(c.view.golden);
+    }
+}
+
+TEST_F(StockViews, APanelledPushWallMovingIntoTheRoomBehindIt) {
+    // The command centre's secret wall of control panels, pushed south from
+    // the room north of it; seen from the room it moves into, half way into
+    // its first tile and half way into its second.
+    struct Case {
+        int tics;
+        int blockX, blockY;  // the tile it is leaving
+        StockView view;
+    } cases[] = {
+        {64, 47, 36, {"stock_pushwall_moving", 1, 6, 44.5, 39.6, 40}},
+        {192, 47, 37, {"stock_pushwall_moving_second_tile", 1, 6, 44.5, 40.5, 20}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view.golden);
+        BuildFloor(c.view.episode, c.view.floor);
+        ASSERT_EQ(ObjectCode(47, 36), kPushWallMarker);
+        PlaceViewer(47.5, 35.5, 270);
+        StartPushWall(47, 36, 2);
+        frameTics = c.tics;
+        AdvancePushWall();
+        frameTics = 1;
+        ASSERT_EQ(movingWallOffset, 32);
+        ASSERT_EQ(movingWallX, c.blockX);
+        ASSERT_EQ(movingWallY, c.blockY);
+        messageTics = 0;  // the push's message is another test's business
+        RenderStockView(c.view);
+        ExpectGolden(c.view.golden);
+    }
+}
+
+TEST_F(StockViews, FoggedFloorsWithTheirFogAndWithout) {
+    // Shading only maps colours: every pixel of the fogged frame is one of
+    // the level's tables applied to the same pixel of the unfogged frame.
+    struct Case {
+        StockView view;
+        int shadeCode;
+        const char* unfoggedGolden;
+    } cases[] = {
+        // The cell block's black fog down the guard hall.
+        {{"stock_fog_black", 0, 2, 40.5, 29.5, 180}, 1, "stock_fog_black_off"},
+        // The sunken chapel's grey haze along its marble hall.
+        {{"stock_fog_grey", 4, 9, 21.5, 43.5, 0}, 4, "stock_fog_grey_off"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.view.golden);
+        BuildFloor(c.view.episode, c.view.floor);
+        ASSERT_EQ(levelShadeCode, c.shadeCode);
+        RenderStockView(c.view);
+        ExpectGolden(c.view.golden);
+        const std::vector<std::uint8_t> fogged = SurfacePixels(drawBuffer);
+        static std::uint8_t tables[kShadeSteps][256];
+        std::memcpy(tables, shadeTables, sizeof tables);
+
+        levelShadeCode = 0;
+        BuildShadeTables();
+        RenderStockView(c.view);
+        ExpectGolden(c.unfoggedGolden);
+        const std::vector<std::uint8_t> plain = SurfacePixels(drawBuffer);
+
+        ASSERT_EQ(fogged.size(), plain.size());
+        int unexplained = 0, darkened = 0;
+        for (std::size_t i = 0; i < plain.size(); ++i) {
+            bool explained = false;
+            for (int t = 0; t < kShadeSteps && !explained; ++t) explained = tables[t][plain[i]] == fogged[i];
+            if (!explained) ++unexplained;
+            if (fogged[i] != plain[i]) ++darkened;
+        }
+        EXPECT_EQ(unexplained, 0);
+        EXPECT_GT(darkened, static_cast<int>(plain.size()) / 10);
+    }
 }
 
 }  // namespace

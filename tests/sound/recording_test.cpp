@@ -146,39 +146,6 @@ private:
     std::string saved_;
 };
 
-// The disk driver writes at the rate of the device behind the SDL 1.2
-// layer, resampled from the mixer's 11025 Hz, and keeps its own pace. The
-// rate is measured with a reference: 1000 Hz made at 11025 Hz through the
-// same driver.
-long referenceFrame = 0;
-
-void ReferenceHook(void*, Uint8* stream, int length) {
-    auto* out = reinterpret_cast<std::int16_t*>(stream);
-    for (int i = 0; i < length / 4; ++i, ++referenceFrame) {
-        const auto value = static_cast<std::int16_t>(8000 * std::sin(2 * M_PI * 1000.0 * referenceFrame / 11025));
-        out[2 * i] = out[2 * i + 1] = value;
-    }
-}
-
-void RecordReference() {
-    if (Mix_OpenAudio(11025, AUDIO_S16LSB, 2, 128) < 0) std::exit(2);
-    Mix_HookMusic(ReferenceHook, nullptr);
-    SleepMilliseconds(300);
-    SDL_CloseAudio();
-    std::exit(0);
-}
-
-int DiskDriverRate(const std::string& file) {
-    constexpr int kAssumed = 44100;
-    const Recording reference = audiocheck::ReadRecording(file, kAssumed);
-    const std::vector<audiocheck::Peak> peaks = SpectralPeaks(audiocheck::Stretch(reference, 0.05, 0.1), kAssumed, 1);
-    if (peaks.empty()) return 0;
-    const double measured = kAssumed * 1000.0 / peaks[0].frequency;
-    for (int rate : {11025, 22050, 32000, 44100, 48000, 96000})
-        if (std::fabs(measured - rate) < 0.005 * rate) return rate;
-    return 0;
-}
-
 // The sound manager started on a data set as the program starts it, with
 // every sound on.
 void StartSound(const std::string& directory, const soundtest::SoundSet& set) {
@@ -219,21 +186,17 @@ void PlayAndRecord(const std::string& directory) {
 // child, after a reference for the driver's rate, and returns the take at
 // that rate; empty when either recording failed.
 Recording RecordInChild(const std::function<void(const std::string&)>& play) {
+    // The disk driver writes at the rate of the device behind the SDL 1.2
+    // layer, resampled from the mixer's 11025 Hz: measured first.
+    const int rate = audiocheck::MeasureDiskDriverRate();
     ScratchDir out;
-    const std::string referenceFile = SharedPath("BRACKMOOR_REFERENCE", out, "reference.raw");
     const std::string takeFile = SharedPath("BRACKMOOR_RECORDING", out, "take.raw");
     ScratchDir data;
-    {
-        const DiskDriver driver(referenceFile);
-        EXPECT_EXIT(RecordReference(), ::testing::ExitedWithCode(0), "");
-    }
     {
         const DiskDriver driver(takeFile);
         EXPECT_EXIT(play(data.path()), ::testing::ExitedWithCode(0), "");
     }
-    unsetenv("BRACKMOOR_REFERENCE");
     unsetenv("BRACKMOOR_RECORDING");
-    const int rate = DiskDriverRate(referenceFile);
     EXPECT_NE(rate, 0) << "the reference tone was not found";
     return rate == 0 ? Recording{} : audiocheck::ReadRecording(takeFile, rate);
 }

@@ -1,12 +1,20 @@
-// Measuring recorded sound. Sections: recording; level; spectrum (a radix-2
-// FFT over a Hann window); music.
+// Measuring recorded sound. Sections: recording; disk driver; level;
+// spectrum (a radix-2 FFT over a Hann window); music.
 #include "support/audio_analysis.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <complex>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+
+#include "platform/clock.h"
+#include "support/program.h"
 
 namespace audiocheck {
 
@@ -53,6 +61,96 @@ std::vector<float> SideStretch(const Recording& recording, int side, double from
     const std::vector<float>& source = side == 0 ? recording.left : recording.right;
     return std::vector<float>(source.begin() + static_cast<std::ptrdiff_t>(begin),
                               source.begin() + static_cast<std::ptrdiff_t>(end));
+}
+
+std::vector<float> DigitizedSamples(const bk::DigitizedSound& sound) {
+    std::vector<float> samples;
+    samples.reserve(sound.samples.size());
+    for (std::uint8_t sample : sound.samples) samples.push_back(static_cast<float>((sample - 128) * 256));
+    return samples;
+}
+
+// Disk driver ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kReferenceMixerRate = 11025;
+constexpr double kReferencePitch = 1000;
+
+long referenceFrame = 0;
+
+void ReferenceHook(void*, Uint8* stream, int length) {
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    for (int i = 0; i < length / 4; ++i, ++referenceFrame) {
+        const auto value = static_cast<std::int16_t>(
+            8000 * std::sin(2 * M_PI * kReferencePitch * static_cast<double>(referenceFrame) / kReferenceMixerRate));
+        out[2 * i] = out[2 * i + 1] = value;
+    }
+}
+
+[[noreturn]] void RecordReferenceTone() {
+    if (Mix_OpenAudio(kReferenceMixerRate, AUDIO_S16LSB, 2, 128) < 0) std::exit(2);
+    Mix_HookMusic(ReferenceHook, nullptr);
+    SleepMilliseconds(300);
+    SDL_CloseAudio();  // the driver writes out what it holds
+    std::exit(0);
+}
+
+// Sets an environment variable for the life of the object, then puts back
+// what was there.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        hadValue_ = old != nullptr;
+        if (hadValue_) old_ = old;
+        if (value != nullptr) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedVariable() {
+        if (hadValue_) {
+            setenv(name_, old_.c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedVariable(const ScopedVariable&) = delete;
+    ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+private:
+    const char* name_;
+    bool hadValue_ = false;
+    std::string old_;
+};
+
+}  // namespace
+
+int MeasureDiskDriverRate() {
+    ScratchDir dir;
+    std::string file;
+    {
+        // The child runs the test again and makes its own scratch directory,
+        // so the parent's file reaches it through the environment.
+        setenv("BRACKMOOR_DISK_REFERENCE", dir.File("reference.raw").c_str(), 0);
+        file = std::getenv("BRACKMOOR_DISK_REFERENCE");
+        const ScopedVariable driver("SDL_AUDIODRIVER", "disk");
+        const ScopedVariable output("SDL_DISKAUDIOFILE", file.c_str());
+        const ScopedVariable pace("SDL_DISKAUDIODELAY", nullptr);  // the device's own pace
+        EXPECT_EXIT(RecordReferenceTone(), ::testing::ExitedWithCode(0), "");
+        unsetenv("BRACKMOOR_DISK_REFERENCE");
+    }
+    // Read as if at 44100 Hz, the tone's pitch tells the true rate.
+    constexpr int kAssumed = 44100;
+    const Recording reference = ReadRecording(file, kAssumed);
+    const std::vector<Peak> peaks = SpectralPeaks(Stretch(reference, 0.05, 0.1), kAssumed, 1);
+    if (peaks.empty()) return 0;
+    const double measured = kAssumed * kReferencePitch / peaks[0].frequency;
+    for (int rate : {11025, 22050, 32000, 44100, 48000, 96000})
+        if (std::fabs(measured - rate) < 0.005 * rate) return rate;
+    return 0;
 }
 
 // Level ----------------------------------------------------------------------------------------
@@ -194,6 +292,67 @@ double FindBand(const Recording& recording, int side, double low, double high, d
     return bestTime;
 }
 
+// Matching ---------------------------------------------------------------------------------------
+
+std::vector<float> Resample(const std::vector<float>& samples, int fromRate, int toRate) {
+    std::vector<float> out;
+    if (samples.empty() || fromRate <= 0 || toRate <= 0) return out;
+    const double step = static_cast<double>(fromRate) / toRate;  // input samples per output sample
+    const double cutoff = std::min(1.0, 1.0 / step);              // of the input's half rate
+    const double reach = 16 / cutoff;                              // sixteen zero crossings each way
+    const auto length = static_cast<std::size_t>(static_cast<double>(samples.size()) / step);
+    out.resize(length);
+    for (std::size_t j = 0; j < length; ++j) {
+        const double at = static_cast<double>(j) * step;
+        const auto first = static_cast<std::ptrdiff_t>(std::ceil(at - reach));
+        const auto last = static_cast<std::ptrdiff_t>(std::floor(at + reach));
+        double sum = 0;
+        for (std::ptrdiff_t i = std::max<std::ptrdiff_t>(first, 0);
+             i <= std::min<std::ptrdiff_t>(last, static_cast<std::ptrdiff_t>(samples.size()) - 1); ++i) {
+            const double distance = at - static_cast<double>(i);
+            const double x = M_PI * cutoff * distance;
+            const double sinc = x == 0 ? 1 : std::sin(x) / x;
+            const double window = 0.5 + 0.5 * std::cos(M_PI * distance / reach);
+            sum += samples[static_cast<std::size_t>(i)] * cutoff * sinc * window;
+        }
+        out[j] = static_cast<float>(sum);
+    }
+    return out;
+}
+
+double MatchStrength(const std::vector<float>& stretch, const std::vector<float>& reference, std::size_t latest) {
+    if (stretch.empty() || reference.empty()) return 0;
+    const std::size_t m = reference.size();
+    // The correlation at every placement at once, through the spectrum:
+    // padded so that no placement wraps round.
+    std::size_t n = 1;
+    while (n < latest + m) n <<= 1;
+    std::vector<Complex> x(n), r(n);
+    for (std::size_t i = 0; i < std::min(stretch.size(), latest + m); ++i) x[i] = stretch[i];
+    for (std::size_t i = 0; i < m; ++i) r[i] = reference[i];
+    FFT(x);
+    FFT(r);
+    for (std::size_t i = 0; i < n; ++i) x[i] = std::conj(x[i] * std::conj(r[i]));
+    FFT(x);  // conj(FFT(conj(Y))) / n is the inverse; the conjugate is taken below
+
+    double referenceEnergy = 0;
+    for (float sample : reference) referenceEnergy += static_cast<double>(sample) * sample;
+    // The stretch's energy under each placement, from running sums.
+    std::vector<double> energy(latest + m + 1, 0);
+    for (std::size_t i = 0; i < latest + m; ++i) {
+        const double sample = i < stretch.size() ? stretch[i] : 0;
+        energy[i + 1] = energy[i] + sample * sample;
+    }
+    double best = 0;
+    for (std::size_t lag = 0; lag < latest; ++lag) {
+        const double under = energy[lag + m] - energy[lag];
+        if (under <= 0 || referenceEnergy <= 0) continue;
+        const double correlation = x[lag].real() / static_cast<double>(n);
+        best = std::max(best, correlation / std::sqrt(under * referenceEnergy));
+    }
+    return best;
+}
+
 // Music ------------------------------------------------------------------------------------------
 
 double FMNoteFrequency(int block, int frequencyNumber) {
@@ -201,6 +360,13 @@ double FMNoteFrequency(int block, int frequencyNumber) {
 }
 
 std::vector<double> TrackNoteFrequencies(const bk::MusicTrack& track) {
+    return TrackNoteFrequencies(track, 1e9);
+}
+
+std::vector<double> TrackNoteFrequencies(const bk::MusicTrack& track, double seconds) {
+    // An event plays once the delays of all events before it have passed.
+    const double lastTick = seconds * 700;
+    double tick = 0;
     int low[9] = {}, high[9] = {};
     std::vector<double> notes;
     auto add = [&notes, &low, &high](int channel) {
@@ -208,6 +374,8 @@ std::vector<double> TrackNoteFrequencies(const bk::MusicTrack& track) {
         if (std::find(notes.begin(), notes.end(), frequency) == notes.end()) notes.push_back(frequency);
     };
     for (const bk::MusicEvent& event : track.events) {
+        if (tick >= lastTick) break;
+        tick += event.delay;
         // In rhythm mode the bass drum sounds at channel 6's pitch and the
         // tom at channel 8's.
         if (event.reg == 0xBD && (event.value & 0x20) != 0) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "frame/signon.h"
 #include "writers/audio.h"
 #include "writers/graphics.h"
 #include "writers/mapfile.h"
@@ -10,59 +11,9 @@
 
 namespace {
 
-struct TypeGlyph {
-    char character;
-    const char* rows[7];
-};
-
-// clang-format off
-constexpr TypeGlyph kType[] = {
-    {'A', {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'B', {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."}},
-    {'C', {".###.", "#...#", "#....", "#....", "#....", "#...#", ".###."}},
-    {'D', {"####.", "#...#", "#...#", "#...#", "#...#", "#...#", "####."}},
-    {'E', {"#####", "#....", "#....", "####.", "#....", "#....", "#####"}},
-    {'F', {"#####", "#....", "#....", "####.", "#....", "#....", "#...."}},
-    {'G', {".###.", "#...#", "#....", "#.###", "#...#", "#...#", ".###."}},
-    {'H', {"#...#", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"}},
-    {'I', {".###.", "..#..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'J', {"..###", "...#.", "...#.", "...#.", "...#.", "#..#.", ".##.."}},
-    {'K', {"#...#", "#..#.", "#.#..", "##...", "#.#..", "#..#.", "#...#"}},
-    {'L', {"#....", "#....", "#....", "#....", "#....", "#....", "#####"}},
-    {'M', {"#...#", "##.##", "#.#.#", "#.#.#", "#...#", "#...#", "#...#"}},
-    {'N', {"#...#", "#...#", "##..#", "#.#.#", "#..##", "#...#", "#...#"}},
-    {'O', {".###.", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'P', {"####.", "#...#", "#...#", "####.", "#....", "#....", "#...."}},
-    {'Q', {".###.", "#...#", "#...#", "#...#", "#.#.#", "#..#.", ".##.#"}},
-    {'R', {"####.", "#...#", "#...#", "####.", "#.#..", "#..#.", "#...#"}},
-    {'S', {".####", "#....", "#....", ".###.", "....#", "....#", "####."}},
-    {'T', {"#####", "..#..", "..#..", "..#..", "..#..", "..#..", "..#.."}},
-    {'U', {"#...#", "#...#", "#...#", "#...#", "#...#", "#...#", ".###."}},
-    {'V', {"#...#", "#...#", "#...#", "#...#", "#...#", ".#.#.", "..#.."}},
-    {'W', {"#...#", "#...#", "#...#", "#.#.#", "#.#.#", "#.#.#", ".#.#."}},
-    {'X', {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"}},
-    {'Y', {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."}},
-    {'Z', {"#####", "....#", "...#.", "..#..", ".#...", "#....", "#####"}},
-    {'0', {".###.", "#...#", "#..##", "#.#.#", "##..#", "#...#", ".###."}},
-    {'1', {"..#..", ".##..", "..#..", "..#..", "..#..", "..#..", ".###."}},
-    {'2', {".###.", "#...#", "....#", "...#.", "..#..", ".#...", "#####"}},
-    {'3', {"####.", "....#", "....#", ".###.", "....#", "....#", "####."}},
-    {'-', {".....", ".....", ".....", ".###.", ".....", ".....", "....."}},
-    {'.', {".....", ".....", ".....", ".....", ".....", ".##..", ".##.."}},
-    {',', {".....", ".....", ".....", ".....", ".##..", "..#..", ".#..."}},
-    {'!', {"..#..", "..#..", "..#..", "..#..", "..#..", ".....", "..#.."}},
-    {'\'', {"..#..", "..#..", ".#...", ".....", ".....", ".....", "....."}},
-    {'&', {".##..", "#..#.", "#.#..", ".#...", "#.#.#", "#..#.", ".##.#"}},
-    {'_', {".....", ".....", ".....", ".....", ".....", ".....", "#####"}},
-};
-// clang-format on
-
-const TypeGlyph* GlyphOf(char c) {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    for (const TypeGlyph& glyph : kType) {
-        if (glyph.character == upper) return &glyph;
-    }
-    return nullptr;
+// The fixtures are lettered in the program's own sign-on type, any case.
+const char* const* GlyphOf(char c) {
+    return SignOnTypeRows(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
 }
 
 // Picture painting: a solid background and lettering in the type at a scale.
@@ -82,11 +33,11 @@ public:
         const int width = static_cast<int>(std::strlen(text)) * 6 * scale - scale;
         int x = (picture_.width - width) / 2;
         for (const char* p = text; *p != '\0'; ++p, x += 6 * scale) {
-            const TypeGlyph* glyph = GlyphOf(*p);
+            const char* const* glyph = GlyphOf(*p);
             if (glyph == nullptr) continue;
             for (int row = 0; row < 7 * scale; ++row) {
                 for (int column = 0; column < 5 * scale; ++column) {
-                    if (glyph->rows[row / scale][column / scale] == '#') Put(x + column, y + row, colour);
+                    if (glyph[row / scale][column / scale] == '#') Put(x + column, y + row, colour);
                 }
             }
         }
@@ -143,7 +94,7 @@ bk::Font FixtureFont() {
     bk::Font font;
     font.height = 8;
     for (int c = 32; c < 127; ++c) {
-        const TypeGlyph* glyph = GlyphOf(static_cast<char>(c));
+        const char* const* glyph = GlyphOf(static_cast<char>(c));
         if (c != ' ' && glyph == nullptr) continue;
         font.widths[c] = 6;
         std::vector<std::uint8_t>& bitmap = font.glyphs[c];
@@ -151,7 +102,7 @@ bk::Font FixtureFont() {
         if (glyph == nullptr) continue;
         for (int row = 0; row < 7; ++row) {
             for (int column = 0; column < 5; ++column) {
-                bitmap[row * 6 + column] = glyph->rows[row][column] == '#' ? 1 : 0;
+                bitmap[row * 6 + column] = glyph[row][column] == '#' ? 1 : 0;
             }
         }
     }

@@ -215,26 +215,61 @@ TEST(StockArt, FiguresStandOnTheFloorAndThingsHangFromTheCeiling) {
         }
 }
 
-TEST(StockArt, WeaponsSitAtTheBottomCentreAndFlashWhenTheyFire) {
+// The weapon is drawn over the view's middle square, full height, in a view
+// that is usually wider: it must stand on the bottom edge, keep clear of
+// the square's sides (an arm running off a side would end in mid-air), and
+// be held low, not reach up the middle of the view.
+TEST(StockArt, WeaponsAreHeldLowOnTheBottomEdgeOfTheView) {
     const ArtSet& art = Art();
     for (int weapon = 0; weapon < 4; ++weapon) {
         int first = 416 + 5 * weapon;
         for (int f = 0; f < 5; ++f) {
-            Extent e = ExtentOf(art.sprites[first + f]);
+            const bk::SpriteImage& s = art.sprites[first + f];
+            Extent e = ExtentOf(s);
             EXPECT_EQ(e.bottom, 127) << "sprite " << first + f;
+            EXPECT_GT(e.left, 0) << "sprite " << first + f;
+            EXPECT_LT(e.right, 127) << "sprite " << first + f;
             EXPECT_LT(std::abs((e.left + e.right) / 2 - 64), 20) << "sprite " << first + f;
-            EXPECT_GT(Difference(art.sprites[first], art.sprites[first + f]), f == 0 ? -1.0f : 0.05f) << "sprite " << first + f;
+            EXPECT_GT(Difference(art.sprites[first], s), f == 0 ? -1.0f : 0.05f) << "sprite " << first + f;
         }
+        const bk::SpriteImage& rest = art.sprites[first];
+        int below = 0;
+        for (int i = 64 * 128; i < 128 * 128; ++i) below += rest.pixels[i] >= 0;
+        EXPECT_GE(below, OpaqueCount(rest) * 9 / 10) << "weapon " << weapon;
     }
-    // The guns' firing frame shows a bright flash above the gun: some of
-    // the brightest palette colours that the resting frame lacks.
+}
+
+// A gun flashes on exactly the frames that shoot (the gatling gun fires
+// on its third frame too; the machine gun's third frame only loops back
+// to the shot): a burst of the brightest palette colours that the resting
+// frame lacks.
+TEST(StockArt, GunsFlashOnTheFramesThatShoot) {
+    const ArtSet& art = Art();
     auto bright = [&](int s) {
         int n = 0;
         for (std::int16_t p : art.sprites[s].pixels) n += p >= 0 && Luminance(p) > 215;
         return n;
     };
-    for (int weapon = 1; weapon < 4; ++weapon) EXPECT_GT(bright(416 + 5 * weapon + 2), bright(416 + 5 * weapon) + 20) << weapon;
-    // The signs are lettering across the view, not at its bottom.
+    struct Case {
+        int weapon;
+        bool shoots[5];
+    };
+    const Case cases[] = {
+        {1, {false, false, true, false, false}},  // pistol
+        {2, {false, false, true, false, false}},  // machine gun
+        {3, {false, false, true, true, false}},   // gatling gun
+    };
+    for (const Case& c : cases) {
+        int first = 416 + 5 * c.weapon;
+        for (int f = 1; f < 5; ++f) {
+            if (c.shoots[f]) EXPECT_GT(bright(first + f), bright(first) + 40) << "sprite " << first + f;
+            else EXPECT_LE(bright(first + f), bright(first) + 10) << "sprite " << first + f;
+        }
+    }
+}
+
+TEST(StockArt, SignsAreLetteringAcrossTheView) {
+    const ArtSet& art = Art();
     EXPECT_LT(ExtentOf(art.sprites[0]).bottom, 64);
     EXPECT_LT(ExtentOf(art.sprites[1]).bottom, 96);
 }

@@ -20,6 +20,7 @@
 #include "mkdata/levelcheck.h"
 #include "mkdata/maps/maps.h"
 #include "support/program.h"
+#include "support/stock_data.h"
 #include "world/world.h"
 
 namespace {
@@ -33,7 +34,7 @@ const char* const kFiles[] = {"vswap.", "maphead.", "gamemaps.", "vgadict.", "vg
 std::string Build(const ScratchDir& dir, const std::vector<std::string>& extra = {}) {
     std::vector<std::string> args = extra;
     args.push_back(dir.path());
-    ProgramRun run = RunExecutable(BRACKMOOR_MKDATA_PATH, args, dir.path());
+    ProgramRun run = RunMkdata(args, dir.path());
     EXPECT_EQ(run.status, 0) << run.output;
     return run.output;
 }
@@ -332,7 +333,7 @@ TEST(StockDataBuild, EveryExtensionNamesItsFiles) {
 TEST(StockDataBuild, RefusesAnUnknownExtensionOrNoDirectory) {
     ScratchDir dir;
     for (std::vector<std::string> args : {std::vector<std::string>{"--ext", "bk9", dir.path()}, std::vector<std::string>{}}) {
-        ProgramRun run = RunExecutable(BRACKMOOR_MKDATA_PATH, args, dir.path());
+        ProgramRun run = RunMkdata(args, dir.path());
         EXPECT_EQ(run.status, 2);
     }
     EXPECT_FALSE(dir.Exists("vswap.bk9"));
