@@ -327,7 +327,7 @@ void StepAllActors() {
 
 }  // namespace
 
-void LevelLoop() {
+void BeginLevelLoop() {
     // The animated sky is prepared here too once the renderer has it.
     BuildShadeTables();
     exitReason = 0;
@@ -337,6 +337,18 @@ void LevelLoop() {
     faceTimer = 0;
     ReleaseAllButtons();
     ResetFlashes();
+}
+
+void StepWorld() {
+    noiseHeard = false;
+    AdvanceDoors();
+    AdvancePushWall();
+    StepAllActors();
+    StepFlashes();
+}
+
+void LevelLoop() {
+    BeginLevelLoop();
     if (demoPlayback) IN_ArmAck();  // any key or button interrupts a demo
 
     for (;;) {
@@ -347,11 +359,7 @@ void LevelLoop() {
         } else {
             ReadControls();
         }
-        noiseHeard = false;
-        AdvanceDoors();
-        AdvancePushWall();
-        StepAllActors();
-        StepFlashes();
+        StepWorld();
         RenderFrame();  // the 3D view and the message line
         progress.levelTics = AddWrapping(progress.levelTics, frameTics);
         UpdateSoundPositions();

@@ -16,7 +16,7 @@
 //                      StepFlashes, ResetFlashes, EndFlashes
 //   Message line ..... ShowViewMessage, messageTics
 //   Keys ............. CheckInGameKeys
-//   The loop ......... LevelLoop
+//   The loop ......... BeginLevelLoop, StepWorld, LevelLoop
 #pragma once
 
 #include <SDL.h>
@@ -81,6 +81,14 @@ void ShowViewMessage(const char* text);
 void CheckInGameKeys();
 
 // The loop -------------------------------------------------------------------------
+// The loop's start on a freshly built level: shade tables, exitReason 0, the
+// frame clock and counters, every button released, no flash.
+void BeginLevelLoop();
+// One frame of the world once the controls are read: noiseHeard cleared,
+// doors, the moving push-wall, every actor from the player on, the flashes.
+// The demo recorder steps the world through it too, so its demos play back
+// the same.
+void StepWorld();
 // Runs the level built by the game loop until exitReason is set or a new game
 // is asked for.
 void LevelLoop();

@@ -229,16 +229,7 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
     demoPlayback = true;
     BuildLevel();
 
-    // As the play loop starts a level.
-    BuildShadeTables();
-    exitReason = 0;
-    lastTickStamp = GetTimeCount();
-    frameCounter = 0;
-    turnRemainder = 0;
-    faceTimer = 0;
-    std::memset(buttonsDown, 0, sizeof buttonsDown);
-    std::memset(buttonsPrev, 0, sizeof buttonsPrev);
-    ResetFlashes();
+    BeginLevelLoop();
 
     RecordedDemo demo;
     // Room for every record up front, the demo reader keeps a pointer into
@@ -257,16 +248,10 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
         const std::vector<bool> lying = PickupsLying();
         const int killsBefore = progress.kills;
 
+        // As the play loop runs a frame, with the view drawn (drawing marks
+        // what the player has seen, which wakes actors) but not shown.
         ReadDemoControls();
-        noiseHeard = false;
-        AdvanceDoors();
-        AdvancePushWall();
-        for (ActorObject* actor = playerObject; actor != nullptr;) {
-            ActorObject* stepped = actor;
-            StepActor(stepped);
-            actor = stepped->nextActor;
-        }
-        StepFlashes();
+        StepWorld();
         DrawView();
         progress.levelTics = static_cast<std::int32_t>(static_cast<std::uint32_t>(progress.levelTics) + frameTics);
         UpdateSoundPositions();
