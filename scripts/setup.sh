@@ -38,11 +38,20 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo=()
-  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
-  export DEBIAN_FRONTEND=noninteractive
-  if ! "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"; then
-    "${sudo[@]}" apt-get update -q
-    "${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "setup.sh: these packages are missing and sudo is not installed; as root, run" >&2
+      echo "  apt-get install --no-install-recommends ${missing[*]}" >&2
+      exit 1
+    fi
+    sudo=(sudo)
+  fi
+  # Through env, as sudo drops the caller's environment.
+  apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get)
+  if ! "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"; then
+    echo "Updating the package lists and trying again"
+    "${apt[@]}" update -q
+    "${apt[@]}" install -y -q --no-install-recommends "${missing[@]}"
   fi
 fi
 
@@ -63,7 +72,10 @@ jobs=$(nproc 2>/dev/null || echo 2)
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" "${options[@]}"
 fi
-cmake --build "$build" -j "$jobs"
+# Playing needs only the game and the data-set builder, not the tests.
+targets=()
+[ "$action" = play ] && targets=(--target brackmoor3d mkdata)
+cmake --build "$build" -j "$jobs" "${targets[@]}"
 
 case "$action" in
   build) ;;
@@ -71,10 +83,31 @@ case "$action" in
     ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 600
     ;;
   play)
+    # The data set is the same bytes on every run of the same builder, so it
+    # is made again only when the builder changed or a file is missing. The
+    # stamp lives beside the directory: the game's working directory holds
+    # only what the game reads and writes.
     data="$build/data"
-    mkdir -p "$data"
-    if [ -x "$build/mkdata" ]; then
+    stamp="$build/data.stamp"
+    files=(vswap maphead gamemaps vgahead vgadict vgagraph audiohed audiot
+           hintep1 hintep2 hintep3 hintep4 hintep5 hintep6)
+    remake=0
+    [ -f "$stamp" ] && [ ! "$build/mkdata" -nt "$stamp" ] || remake=1
+    for f in "${files[@]}"; do [ -f "$data/$f.bk6" ] || remake=1; done
+    if [ "$remake" -eq 1 ]; then
+      echo "Making the stock data set in $data"
+      rm -f "$stamp"
+      mkdir -p "$data"
       "$build/mkdata" "$data"
+      touch "$stamp"
+    fi
+    # Without a display SDL falls back to drawing off screen, and the game
+    # would wait at its first prompt with nothing shown.
+    if [ -z "${DISPLAY-}" ] && [ -z "${WAYLAND_DISPLAY-}" ] && [ -z "${SDL_VIDEODRIVER-}" ] &&
+       ! compgen -G '/dev/dri/card*' >/dev/null; then
+      echo "setup.sh: no display (DISPLAY and WAYLAND_DISPLAY are not set); run the game" >&2
+      echo "from a desktop session, or choose an SDL video driver with SDL_VIDEODRIVER" >&2
+      exit 1
     fi
     cd "$data"
     exec "$build/brackmoor3d"
