@@ -9,6 +9,7 @@
 #include "data/ca.h"
 #include "frame/playloop.h"
 #include "frame/quit.h"
+#include "platform/input.h"
 #include "world/level.h"
 #include "world/statusbar.h"
 #include "world/world.h"
@@ -44,6 +45,9 @@ void BeginNewGame(int difficulty, int episode) {
 // until then the title hands over here. The game ends with the level: a
 // death or the exit returns to the title; Esc in play ends the program.
 void StartTemporaryGame() {
+    // The key that left the title is used up: play must not take it for a
+    // key of its own (Esc would end the game as it starts).
+    IN_ResetKeys();
     BeginNewGame(2, 0);
     progress.floorIndex = 0;
     startGameRequested = false;

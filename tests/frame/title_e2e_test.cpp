@@ -128,10 +128,12 @@ TEST_F(TitleEndToEnd, SignOnNoticeAndTitleScreens) {
         },
         &title);
 
-    // A key at the title starts a game; Esc in play ends the program the
-    // normal way.
+    // A key at the title starts a game, and is used up there: Esc leaves
+    // the title and play goes on. Esc in play ends the program the normal
+    // way.
     auto titleShown = [&title](const RgbImage& now) { return now.rgb == title.rgb; };
-    PressUntilGone("x", titleShown);
+    PressUntilGone("Escape", titleShown);
+    EXPECT_EQ(game_.WaitForExit(2), -1) << "the key that left the title ended the game";
     int status = -1;
     for (int attempt = 0; attempt < 5 && status == -1; ++attempt) {
         ASSERT_TRUE(x_.Tap("Escape"));
