@@ -93,6 +93,73 @@ def map_seeds(head, maps, out):
         write(out, 'level%02d' % level, new_head + bytes(body))
 
 
+def plane_bytes(words, tag):
+    """A plane as the map file stores it: run-length words (runs of three or
+    more with the tag), no back-references, behind the two length words."""
+    rlew = [8192]
+    i = 0
+    while i < len(words):
+        run = 1
+        while i + run < len(words) and words[i + run] == words[i]:
+            run += 1
+        if run >= 3 or words[i] == tag:
+            rlew += [tag, run, words[i]]
+        else:
+            rlew += words[i:i + run]
+        i += run
+    data = b''
+    for w in rlew:
+        if w >> 8 in (0xA7, 0xA8):
+            data += struct.pack('<H', (w >> 8) << 8) + bytes([w & 0xFF])  # a literal of the tag byte
+        else:
+            data += struct.pack('<H', w)
+    return struct.pack('<H', 2 * len(rlew)) + data
+
+
+def every_code_level(level, corners, tag=0xABCD):
+    """A level that uses every wall, door and area code and every object code:
+    walls in columns, doors between them, areas in blocks, and the objects
+    in rows, the player in the middle."""
+    walls, objects = [0] * 4096, [0] * 4096
+    code = 1
+    for y in range(64):
+        for x in range(64):
+            i = y * 64 + x
+            if x in (0, 63) or y in (0, 63):
+                walls[i] = 1 + (x + y) % 63
+            elif x % 8 == 0:
+                walls[i] = (1 + (x * 7 + y) % 63) if y % 9 else 90 + (x // 8 + y // 9) % 12
+            else:
+                walls[i] = 107 + (x // 8 + 8 * (y // 8)) % 42
+                if (x + y) % 29 == 0:
+                    walls[i] = 106
+                if y % 3 == 1 and x % 2 == 0 and code <= 260:
+                    objects[i] = code
+                    code = code + 1 if code != 18 else 23  # one player start, below
+    objects[32 * 64 + 33] = 19
+    for (x, y), value in corners.items():
+        walls[y * 64 + x] = value
+    planes = [plane_bytes(walls, tag), plane_bytes(objects, tag), plane_bytes([0] * 4096, tag)]
+    body = bytearray(b'TED5v1.0')
+    offsets = []
+    for p in planes:
+        offsets.append(len(body))
+        body += p
+    header = struct.pack('<3I3H2H16sH', *offsets, *[len(p) for p in planes], 64, 64, b'every code', 0)
+    head_offsets = [-1] * 60
+    head_offsets[level] = len(body)
+    body += header
+    return struct.pack('<H', tag) + struct.pack('<60i', *head_offsets) + bytes(body)
+
+
+def synthetic_map_seeds(out):
+    write(out, 'every-code-easy', every_code_level(4, {}))
+    write(out, 'every-code-hard', every_code_level(59, {}))
+    # The level features in the corners: fog, the feature flags, a sky.
+    write(out, 'every-code-features', every_code_level(23, {(0, 0): 1, (1, 0): 2, (63, 0): 0xFFFF,
+                                                            (63, 1): 1, (0, 63): 2, (0, 62): 1}))
+
+
 # Graphics ------------------------------------------------------------------------
 
 def graphics_seeds(dictionary, head, graph, out):
@@ -173,6 +240,7 @@ def main():
     f = lambda name: read(os.path.join(data_dir, name))
     page_seeds(f('vswap.bk6'), os.path.join(corpus, 'pagefile'))
     map_seeds(f('maphead.bk6'), f('gamemaps.bk6'), os.path.join(corpus, 'maps'))
+    synthetic_map_seeds(os.path.join(corpus, 'maps'))
     graphics_seeds(f('vgadict.bk6'), f('vgahead.bk6'), f('vgagraph.bk6'), os.path.join(corpus, 'graphics'))
     audio_seeds(f('audiohed.bk6'), f('audiot.bk6'), os.path.join(corpus, 'audio'))
     config_seeds(os.path.join(corpus, 'config'))
