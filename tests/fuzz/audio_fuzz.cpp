@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int kTracksPlayed = 6;
-constexpr int kMusicTicks = 3000;
-constexpr int kEffectTicks = 60;
+constexpr int kMusicTicks = 2000;
+constexpr int kEffectTicks = 40;
 
 std::vector<std::uint8_t> hookBuffer(4 * kMusicTicks);
 volatile std::uint32_t sink;

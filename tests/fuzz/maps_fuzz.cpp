@@ -1,10 +1,11 @@
 // Fuzz target: the map header and map file. The input is maphead.bk6 (its
 // first 242 bytes: the tag and the 60 level offsets) followed by
 // gamemaps.bk6 (the rest). Every level's planes are expanded; then the first
-// level present is built as the game loop builds it and played for 32
+// level present is built as the game loop builds it and played for 48
 // frames of the world's step (the player walking, turning, using and
-// firing), every eighth frame drawn, so that whatever the planes hold reaches the
-// world and the renderer. The page file and graphics are the stock ones.
+// firing; 1 to 10 tics a frame by the level's number), every twelfth frame
+// drawn, so that whatever the planes hold reaches the world and the
+// renderer. The page file and graphics are the stock ones.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -31,8 +32,8 @@
 namespace {
 
 constexpr std::size_t kMapHeadBytes = 2 + 4 * kNumMaps;
-constexpr int kFrames = 32;
-constexpr int kDrawEvery = 8;  // drawing is most of a frame's cost; every frame's view is alike
+constexpr int kFrames = 48;
+constexpr int kDrawEvery = 12;  // drawing is most of a frame's cost; every frame's view is alike
 
 void PlayFrames() {
     for (int frame = 0; frame < kFrames && exitReason == 0; ++frame) {
@@ -69,7 +70,7 @@ void LoadAndPlay() {
     BuildLevelFromPlanes();
     BuildShadeTables();
     exitReason = 0;
-    frameTics = 1 + first % 4;
+    frameTics = 1 + 3 * (first % 4);
     PlayFrames();
 }
 

@@ -3,6 +3,11 @@
 # libFuzzer's fork mode so that a finding does not stop the run.
 #
 #   tests/fuzz/run.sh BUILD SECONDS [target...]
+#   tests/fuzz/run.sh BUILD replay [target...]
+#
+# "replay" runs every input of the corpora and seeds once instead (after a
+# fix, to see that no input of the corpus fails any more) and exits non-zero
+# if any does.
 #
 # BUILD is a build directory configured with -DBRACKMOOR_FUZZ=ON. The stock
 # data set is made there with the ordinary build's mkdata (build/mkdata, or
@@ -24,6 +29,21 @@ if [ ! -f "$data/vswap.bk6" ]; then
 fi
 mkdir -p "$out/seeds" "$out/corpus" "$out/findings" "$out/logs"
 python3 "$source/tests/fuzz/make_seeds.py" "$data" "$out/seeds"
+
+if [ "$seconds" = replay ]; then
+    failed=0
+    for target in $targets; do
+        mkdir -p "$out/corpus/$target"
+        if BRACKMOOR_FUZZ_DATA=$data "$build/tests/fuzz/${target}_fuzz" -runs=0 \
+            "$out/corpus/$target" "$out/seeds/$target" > "$out/logs/$target.replay.log" 2>&1; then
+            echo "$target: $(grep -c . "$out/logs/$target.replay.log") log lines, no failure"
+        else
+            echo "$target: FAILED, see $out/logs/$target.replay.log"
+            failed=1
+        fi
+    done
+    exit $failed
+fi
 
 for target in $targets; do
     case $target in
