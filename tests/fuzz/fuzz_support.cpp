@@ -2,6 +2,7 @@
 #include "fuzz/fuzz_support.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -136,6 +137,20 @@ namespace fuzz {
 namespace {
 
 std::string stockDirectory;
+char scratchDirectory[256];
+
+// The scratch directory goes at exit, with the files the targets wrote.
+void RemoveScratchDirectory() {
+    if (DIR* directory = opendir(scratchDirectory)) {
+        while (const dirent* entry = readdir(directory)) {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+            const std::string path = std::string(scratchDirectory) + "/" + entry->d_name;
+            unlink(path.c_str());
+        }
+        closedir(directory);
+    }
+    rmdir(scratchDirectory);
+}
 
 void QuitOnce() {
     // Quit's shutdown runs once per process; spend it here, where nothing
@@ -161,12 +176,12 @@ void Init() {
         stockDirectory = BRACKMOOR_FUZZ_DATA_DIR;
 
     const char* base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    char scratch[256];
-    std::snprintf(scratch, sizeof scratch, "%s/brackmoor-fuzz-XXXXXX", base);
-    if (mkdtemp(scratch) == nullptr || chdir(scratch) != 0) {
+    std::snprintf(scratchDirectory, sizeof scratchDirectory, "%s/brackmoor-fuzz-XXXXXX", base);
+    if (mkdtemp(scratchDirectory) == nullptr || chdir(scratchDirectory) != 0) {
         std::perror("fuzz: scratch directory");
         std::abort();
     }
+    std::atexit(RemoveScratchDirectory);
 
     std::strcpy(dataExtension, "bk6");
     std::strcpy(graphicsExtension, "bk6");

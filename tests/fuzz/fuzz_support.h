@@ -22,7 +22,7 @@
 namespace fuzz {
 
 // Once per process: a scratch directory as the working directory (so give
-// libFuzzer absolute paths), dummy SDL drivers, the manual clock (no Quit or
+// libFuzzer absolute paths; the directory is removed at exit), dummy SDL drivers, the manual clock (no Quit or
 // wait sleeps for real), the data-set names for "bk6", and Quit's one-time
 // shutdown spent - unless BRACKMOOR_FUZZ_VERBOSE is set, so that the first
 // Quit prints its message when one input is reproduced.
