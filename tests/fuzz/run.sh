@@ -1,0 +1,66 @@
+#!/bin/sh
+# Fuzzes every target (or those named) for SECONDS each, all at once, in
+# libFuzzer's fork mode so that a finding does not stop the run.
+#
+#   tests/fuzz/run.sh BUILD SECONDS [target...]
+#   tests/fuzz/run.sh BUILD replay [target...]
+#
+# "replay" runs every input of the corpora and seeds once instead (after a
+# fix, to see that no input of the corpus fails any more) and exits non-zero
+# if any does.
+#
+# BUILD is a build directory configured with -DBRACKMOOR_FUZZ=ON. The stock
+# data set is made there with the ordinary build's mkdata (build/mkdata, or
+# $MKDATA) and cut into seed corpora; corpora grow in BUILD/fuzz-out/corpus,
+# findings land in BUILD/fuzz-out/findings, logs in BUILD/fuzz-out/logs.
+# FORKS (default 2) processes run per target.
+set -eu
+build=$(cd "$1" && pwd)
+seconds=$2
+shift 2
+source=$(cd "$(dirname "$0")/../.." && pwd)
+targets=${*:-pagefile maps graphics audio config hints}
+forks=${FORKS:-2}
+data=$build/tests/fuzz/data
+out=$build/fuzz-out
+
+if [ ! -f "$data/vswap.bk6" ]; then
+    "${MKDATA:-$source/build/mkdata}" "$data" > /dev/null
+fi
+mkdir -p "$out/seeds" "$out/corpus" "$out/findings" "$out/logs"
+python3 "$source/tests/fuzz/make_seeds.py" "$data" "$out/seeds"
+
+if [ "$seconds" = replay ]; then
+    failed=0
+    for target in $targets; do
+        mkdir -p "$out/corpus/$target"
+        if BRACKMOOR_FUZZ_DATA=$data "$build/tests/fuzz/${target}_fuzz" -runs=0 \
+            "$out/corpus/$target" "$out/seeds/$target" > "$out/logs/$target.replay.log" 2>&1; then
+            echo "$target: $(grep -c . "$out/logs/$target.replay.log") log lines, no failure"
+        else
+            echo "$target: FAILED, see $out/logs/$target.replay.log"
+            failed=1
+        fi
+    done
+    exit $failed
+fi
+
+for target in $targets; do
+    case $target in
+        pagefile) max_len=262144 ;;
+        graphics) max_len=131072 ;;
+        audio) max_len=65536 ;;
+        *) max_len=16384 ;;
+    esac
+    mkdir -p "$out/corpus/$target" "$out/findings/$target"
+    BRACKMOOR_FUZZ_DATA=$data "$build/tests/fuzz/${target}_fuzz" \
+        -fork="$forks" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
+        -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=3072 \
+        -artifact_prefix="$out/findings/$target/" \
+        "$out/corpus/$target" "$out/seeds/$target" > "$out/logs/$target.log" 2>&1 &
+done
+wait
+for target in $targets; do
+    echo "$target: $(grep -E '^#[0-9]+' "$out/logs/$target.log" | tail -1)"
+    echo "  findings: $(ls "$out/findings/$target" | wc -l)"
+done
