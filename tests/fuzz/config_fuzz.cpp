@@ -103,11 +103,7 @@ void Cleanup() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
-    for (const char* name : {"vgadict.bk6", "vgahead.bk6", "vgagraph.bk6"}) fuzz::PutStockFile(name);
-    fuzz::StartVideo();
-    CA_OpenGraphicsFiles();
-    CA_LoadGraphicsChunk(1);
-    US_Start();
+    fuzz::StartStockText(1);
     // A joystick with every button down and both axes at their ends.
     IN_UseTestJoystick([] { return TestJoystickState{0x7FFFF, -32768, 32767}; });
     return 0;

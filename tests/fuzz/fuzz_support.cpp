@@ -14,11 +14,13 @@
 #include <cstring>
 #include <map>
 
+#include "data/ca.h"
 #include "data/pm.h"
 #include "frame/quit.h"
 #include "platform/clock.h"
 #include "render/view.h"
 #include "render/vl.h"
+#include "ui/text.h"
 
 // The wrapped C library routines -------------------------------------------------
 
@@ -281,6 +283,14 @@ void StartVideo() {
     screenHeight = 200;
     VL_SetVideoMode();
     BuildTrigTables();
+}
+
+void StartStockText(int fontChunk) {
+    for (const char* name : {"vgadict.bk6", "vgahead.bk6", "vgagraph.bk6"}) PutStockFile(name);
+    StartVideo();
+    CA_OpenGraphicsFiles();
+    CA_LoadGraphicsChunk(fontChunk);
+    US_Start();
 }
 
 }  // namespace fuzz

@@ -50,4 +50,8 @@ std::uint32_t Touch(const std::uint8_t* data, std::size_t size);
 // tables.
 void StartVideo();
 
+// The stock graphics files opened, with the video above, the picture table,
+// the given font chunk and the text layer: what a target that prints needs.
+void StartStockText(int fontChunk);
+
 }  // namespace fuzz

@@ -43,11 +43,7 @@ void Nothing() {}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
-    for (const char* name : {"vgadict.bk6", "vgahead.bk6", "vgagraph.bk6"}) fuzz::PutStockFile(name);
-    fuzz::StartVideo();
-    CA_OpenGraphicsFiles();
-    CA_LoadGraphicsChunk(kMessageFontChunk);
-    US_Start();
+    fuzz::StartStockText(kMessageFontChunk);
     return 0;
 }
 

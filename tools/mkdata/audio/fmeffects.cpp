@@ -25,10 +25,6 @@ using opl::Patch;
 
 // --- Instruments ------------------------------------------------------------
 
-// A soft, nearly pure tone for menu blips.
-constexpr Patch kBlip = {
-    .modulator = {.multiple = 1, .level = 30, .decay = 4, .sustain = 4, .release = 6},
-    .carrier = {.multiple = 1, .level = 0, .decay = 2, .sustain = 3, .release = 7}};
 // Plucked: bright at the strike, dying away even with the key held.
 constexpr Patch kPluck = {
     .modulator = {.multiple = 3, .level = 24, .decay = 6, .sustain = 8, .release = 6, .sustained = false},
