@@ -98,7 +98,7 @@ TEST_F(SoundTest, PositionedSoundsArePannedAndRepannedInTheMix) {
         UpdateSoundPositions();
         recorder.Start();
         RunMixer();
-        ASSERT_TRUE(WaitUntil([channel] { return Mix_Playing(channel) == 0; }));
+        ASSERT_TRUE(WaitUntil([&] { return Mix_Playing(channel) == 0; }));
         const std::vector<std::int16_t> samples = recorder.Samples();
         recorder.Stop();
         EXPECT_NEAR(SideEnergy(samples, 1) / SideEnergy(samples, 0), c.rightShare, 0.03) << c.nowCos;
