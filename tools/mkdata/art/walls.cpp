@@ -147,6 +147,17 @@ BlockStyle BlueStone(std::uint32_t seed) {
     st.bevel = 4;
     return st;
 }
+// Large, smooth sandstone ashlars.
+BlockStyle Sandstone() {
+    BlockStyle st = GreyStone(36);
+    st.base = {150, 122, 84};
+    st.mortar = {96, 78, 52};
+    st.rowHeight = 32;
+    st.minWidth = 56;
+    st.maxWidth = 70;
+    st.noise = 0.12f;
+    return st;
+}
 BlockStyle Brick(Rgb base, Rgb mortar, std::uint32_t seed) {
     BlockStyle st;
     st.rowHeight = 16;
@@ -1232,17 +1243,7 @@ Canvas BuildWall(int code) {
             Plaque(c, {170, 120, 60}, seed);
             return c;
         }
-        case 36: {
-            BlockStyle st = GreyStone(36);
-            st.base = {150, 122, 84};
-            st.mortar = {96, 78, 52};
-            st.rowHeight = 32;
-            st.minWidth = 56;
-            st.maxWidth = 70;
-            st.noise = 0.12f;
-            Blocks(s, st);
-            return Relief(s, 0.9f);
-        }
+        case 36: Blocks(s, Sandstone()); return Relief(s, 0.9f);
         case 37: Logs(s, {110, 74, 42}, 37); return Relief(s, 0.6f);
         case 38: Marble(s, {206, 200, 192}, {120, 110, 110}, 64, 64, 38); return Relief(s, 0.6f);
         case 39: {
@@ -1324,14 +1325,7 @@ Canvas BuildWall(int code) {
             return c;
         }
         case 57: {
-            BlockStyle st = GreyStone(36);
-            st.base = {150, 122, 84};
-            st.mortar = {96, 78, 52};
-            st.rowHeight = 32;
-            st.minWidth = 56;
-            st.maxWidth = 70;
-            st.noise = 0.12f;
-            Blocks(s, st);
+            Blocks(s, Sandstone());
             Runes(s, seed);
             return Relief(s, 0.9f);
         }
