@@ -20,6 +20,7 @@
 #include "render/view.h"
 #include "render/vl.h"
 #include "support/program.h"
+#include "support/stock_data.h"
 #include "world/level.h"
 #include "world/world.h"
 
@@ -38,7 +39,7 @@ class StockDemos : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         data_ = new ScratchDir;
-        const ProgramRun built = RunExecutable(BRACKMOOR_MKDATA_PATH, {data_->path()}, data_->path(), {}, 240);
+        const ProgramRun built = BuildStockDataSet(data_->path());
         ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
     }
     static void TearDownTestSuite() {
