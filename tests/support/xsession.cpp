@@ -217,7 +217,10 @@ bool VirtualDisplay::Start(const std::string& xvfb, const std::string& logDirect
         if (DisplayTaken(number)) continue;
         Launch launch;
         launch.path = xvfb;
-        launch.args = {":" + std::to_string(number), "-screen", "0", "320x240x24", "-nolisten", "tcp"};
+        // No reset when the last client leaves: the screenshots and key
+        // senders come and go, and a program connecting while the server
+        // resets can be turned away.
+        launch.args = {":" + std::to_string(number), "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset"};
         launch.directory = logDirectory;
         launch.output = logDirectory + "/xvfb.log";
         launch.errors = launch.output;
