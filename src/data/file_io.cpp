@@ -1,4 +1,4 @@
-// Raw file access for the data-file readers (see file_io.h).
+// Raw file access (see file_io.h).
 #include "data/file_io.h"
 
 #include <fcntl.h>
@@ -6,11 +6,51 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace data_io {
 
-int OpenForReading(const char* name) {
-    return open(name, O_RDONLY | O_CLOEXEC);
+namespace {
+
+void SetReason(std::string* why, const char* text) {
+    if (why != nullptr) *why = text;
+}
+
+void SetSystemReason(std::string* why, int error) { SetReason(why, std::strerror(error)); }
+
+bool WriteAll(int handle, const std::uint8_t* bytes, std::size_t count) {
+    while (count > 0) {
+        const ssize_t put = write(handle, bytes, count);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        bytes += put;
+        count -= static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+}  // namespace
+
+int OpenForReading(const char* name, std::string* why) {
+    // O_NONBLOCK only matters for what is not a regular file (a pipe would
+    // otherwise wait for a writer); such a file is refused just below.
+    const int handle = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (handle == -1) {
+        SetSystemReason(why, errno);
+        return -1;
+    }
+    struct stat status;
+    if (fstat(handle, &status) != 0) {
+        SetSystemReason(why, errno);
+        close(handle);
+        return -1;
+    }
+    if (!S_ISREG(status.st_mode)) {
+        SetReason(why, S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file");
+        close(handle);
+        return -1;
+    }
+    return handle;
 }
 
 void CloseFile(int& handle) {
@@ -34,6 +74,36 @@ bool ReadAt(int handle, std::int64_t offset, void* dest, std::size_t count) {
         out += got;
         offset += got;
         count -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool ReplaceFile(const char* name, const void* bytes, std::size_t count, std::string* why) {
+    // The temporary file sits beside the target so the rename never crosses
+    // a file system; mkstemp picks a name nothing else uses.
+    std::string temporary = std::string(name) + ".XXXXXX";
+    const int handle = mkstemp(temporary.data());
+    if (handle == -1) {
+        SetSystemReason(why, errno);
+        return false;
+    }
+    mode_t mode = 0644;
+    struct stat old;
+    if (stat(name, &old) == 0 && S_ISREG(old.st_mode)) mode = old.st_mode & 07777;
+
+    int error = 0;
+    if (fchmod(handle, mode) != 0) error = errno;
+    errno = 0;
+    if (error == 0 && !WriteAll(handle, static_cast<const std::uint8_t*>(bytes), count)) {
+        error = errno != 0 ? errno : EIO;
+    }
+    if (error == 0 && fsync(handle) != 0) error = errno;
+    if (close(handle) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temporary.c_str(), name) != 0) error = errno;
+    if (error != 0) {
+        unlink(temporary.c_str());
+        SetSystemReason(why, error);
+        return false;
     }
     return true;
 }

@@ -24,6 +24,7 @@
 #include "render/view.h"
 #include "render/vl.h"
 #include "sound/sd.h"
+#include "ui/controlpanel.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 #include "world/doors.h"
@@ -239,12 +240,8 @@ void ResetTextWindow() {
     printY = 0;
 }
 
-// The control panel opened from play, with the key that opened it. Until the
-// control panel exists, Esc (or the menu button) ends the program the way the
-// panel's quit entry does, and the other keys open nothing.
-void OpenControlPanel(int scan) {
-    if (scan == SDLK_ESCAPE) Quit();
-}
+// The control panel opened from play, with the key that opened it.
+void OpenControlPanel(int scan) { RunControlPanel(scan); }
 
 void Pause() {
     const std::int32_t songPosition = StopLevelMusic();

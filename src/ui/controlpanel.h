@@ -1,0 +1,37 @@
+// The control panel: the main menu over the title or over play, and the
+// screens it leads to (new game, sound, control, customize, load and save,
+// change view, Read This!, high scores, end game, quit), with the slot names
+// of the ten saved-game files and the in-game function keys.
+//
+// Owns the menu tables and cursors, the slot names and flags and the quick
+// slot. The title loop and the play loop call RunControlPanel; the game loop
+// puts the main menu's seventh item back to "View Scores" at a game's end.
+//
+// Contents
+//   Slots ........... kSaveSlotCount, saveSlotUsed, saveSlotNames, ReadSaveSlots
+//   Panel ........... RunControlPanel, RestoreViewScoresItem
+#pragma once
+
+#include <cstdint>
+
+// Slots ----------------------------------------------------------------------------
+constexpr int kSaveSlotCount = 10;
+constexpr int kSaveSlotNameBytes = 32;  // 31 characters and the terminator
+extern bool saveSlotUsed[kSaveSlotCount];
+extern char saveSlotNames[kSaveSlotCount][kSaveSlotNameBytes];
+
+// At start-up: a slot whose file "savegam?.<ext>" opens is used, and its
+// first 32 bytes are its name.
+void ReadSaveSlots();
+
+// Panel ----------------------------------------------------------------------------
+// Opens the panel: with 0 (the title, or the menu button in play) or a key
+// code. F1..F6 open their screen directly; during a game F7..F10 are the
+// end-game, quick save, quick load and quit keys; anything else opens the
+// main menu. Returns when the panel closes; startGameRequested or
+// restoredFromSave tell the caller a game was started or loaded.
+void RunControlPanel(int key);
+
+// The main menu's seventh item reads "View Scores" again, with the
+// high-score screen as its action (at the end of a game).
+void RestoreViewScoresItem();
