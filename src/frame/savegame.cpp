@@ -328,6 +328,15 @@ bool CheckActor(const Fields& file, std::size_t at, bool isPlayer, ActorPlan& pl
     const StateId base = isPlayer ? playerWalking : riflemanWatch;
     plan = {at, StateFromNumber(file.S32(at + kStateAt), base)};
     if (plan.state == noState) return Fault(fault, "an actor's state is unknown.");
+    // The first states are the player's own; an enemy running the player's
+    // think, or the player an enemy's, ends the game at its next step.
+    if ((plan.state <= emptyState) != isPlayer) return Fault(fault, "an actor has another's state.");
+    // A watching or patrolling actor that is already hunting the player
+    // would end the game when it next looks for the player.
+    const Routine think = StateOf(plan.state)->think;
+    if ((file.U32(at + 14) & kActorAttackMode) != 0 && (think == Routine::SightPlayer || think == Routine::T_Path)) {
+        return Fault(fault, "an actor's flags are bad.");
+    }
     const std::int32_t stepRemaining = file.S32(at + 18);
     const std::int32_t heading = file.S32(at + 22);
     const std::uint16_t tileX = file.U16(at + 34);

@@ -368,6 +368,12 @@ const BadFile kBadFiles[] = {
     {"StateBetweenRecords", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(1) + 10, 30); }, "an actor's state is unknown."},
     {"StatePastTheTable", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(1) + 10, 20 * 4000); }, "an actor's state is unknown."},
     {"PlayerStateBeforeTheTable", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(0) + 10, static_cast<std::uint32_t>(-20)); }, "an actor's state is unknown."},
+    {"PlayerInARiflemansState", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(0) + 10, 20 * riflemanWatch); }, "an actor has another's state."},
+    {"RiflemanInThePlayersState", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(1) + 10, static_cast<std::uint32_t>(-20 * riflemanWatch)); }, "an actor has another's state."},
+    {"WatchingAndHunting", [](Bytes& f, std::size_t) {
+         PutU32(f, ActorAt(1) + 10, 0);  // riflemanWatch
+         f[ActorAt(1) + 14] |= kActorAttackMode;
+     }, "an actor's flags are bad."},
     {"HeadingNine", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(1) + 22, 9); }, "an actor's heading is bad."},
     {"ActorTileOffTheMap", [](Bytes& f, std::size_t) { PutU16(f, ActorAt(1) + 34, 64); }, "an actor is off the map."},
     {"PlayerPositionOffTheMap", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(0) + 30, 64 << 16); }, "an actor is off the map."},

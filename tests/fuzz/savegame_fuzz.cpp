@@ -58,12 +58,21 @@ void PlayFrames(int frames, bool draw) {
 
 void Quiet(const char*) {}
 
-void LoadAndPlay() {
+bool verbose = false;  // BRACKMOOR_FUZZ_VERBOSE: say why an input is refused
+
+// Nothing of it lives on into play, where the world may end the program.
+bool Load() {
     restoredFromSave = true;
+    std::string fault = "it is shorter than its name.";
     const bool loaded = inputSize >= kSlotNameBytes &&
-                        LoadGameData(input + kSlotNameBytes, inputSize - kSlotNameBytes, 0, 0, nullptr);
+                        LoadGameData(input + kSlotNameBytes, inputSize - kSlotNameBytes, 0, 0, &fault);
     restoredFromSave = false;
-    if (!loaded) return;
+    if (verbose) std::printf("%s\n", loaded ? "loaded" : fault.c_str());
+    return loaded;
+}
+
+void LoadAndPlay() {
+    if (!Load()) return;
     BuildShadeTables();
     exitReason = 0;
     frameTics = 3;
@@ -152,6 +161,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     soundMode = musicMode = digiMode = 0;
     demoPlayback = true;  // the random table starts at the same place every load
     saveGameNotice = Quiet;
+    verbose = std::getenv("BRACKMOOR_FUZZ_VERBOSE") != nullptr;
     if (const char* seeds = std::getenv("BRACKMOOR_SAVE_SEEDS")) WriteSeeds(seeds);
     return 0;
 }
