@@ -24,6 +24,10 @@
 #include "frame/savegame_world.h"
 #include "mkdata/demos/demos.h"
 #include "render/raycast.h"
+#include "render/vh.h"
+#include "render/vl.h"
+#include "support/png.h"
+#include "support/screen.h"
 #include "render/view.h"
 #include "support/program.h"
 #include "support/stock_data.h"
@@ -169,6 +173,46 @@ INSTANTIATE_TEST_SUITE_P(, StockSaveFloors,
                          [](const testing::TestParamInfo<SavedFloor>& info) {
                              return "Demo" + std::to_string(info.param.demo);
                          });
+
+// The disk animation: a save flips the picture 12 times, a load 11 times and
+// once per actor record, each flip drawing the next of pictures 36 and 37
+// where it was asked.
+TEST_F(StockSaves, TheDiskPictureFlipsThroughASaveAndALoad) {
+    ASSERT_NE(data_, nullptr);
+    stock::DemoSession session(data_->path());
+    CA_LoadGraphicsChunk(36);
+    CA_LoadGraphicsChunk(37);
+    BeginNewGame(2, 0);
+    startGameRequested = false;
+    BuildLevel();
+    int actors = 0;
+    for (const ActorObject* a = playerObject; a != nullptr; a = a->nextActor) ++actors;
+
+    // What the last flip of a save draws: the twelfth flip, picture 37.
+    FillSurface(drawBuffer, 0);
+    VH_DrawPicture(104, 85, 37);
+    const std::vector<std::uint8_t> expected = SurfacePixels(drawBuffer);
+
+    FillSurface(drawBuffer, 0);
+    diskFlip = 0;
+    std::vector<std::uint8_t> file(kSlotNameBytes, 0);
+    SaveGameData(file, 104, 85);
+    EXPECT_EQ(diskFlip, 0);
+    EXPECT_EQ(SurfacePixels(drawBuffer), expected);
+    IndexedImage shot{drawBuffer->w, drawBuffer->h, SurfacePixels(drawBuffer), {}};
+    std::copy(gamePalette, gamePalette + 256, shot.palette.begin());
+    WriteIndexedPng(testing::TempDir() + "savegame_disk.png", shot);
+
+    saveGameNotice = Quiet;
+    restoredFromSave = true;
+    ASSERT_TRUE(LoadGameData(file.data() + kSlotNameBytes, file.size() - kSlotNameBytes, 104, 85, nullptr));
+    restoredFromSave = false;
+    saveGameNotice = ShowSaveGameNotice;
+    EXPECT_EQ(diskFlip, (11 + actors) % 2);
+    diskFlip = 0;
+    CA_FreeGraphicsChunk(36);
+    CA_FreeGraphicsChunk(37);
+}
 
 // The fresh process: loads the file over a session of its own and plays on.
 // Skipped unless a parent test started it.
