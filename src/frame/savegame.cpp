@@ -349,6 +349,10 @@ bool CheckActor(const Fields& file, std::size_t at, bool isPlayer, ActorPlan& pl
     }
     if (stepRemaining < -kMaxDoors) return Fault(fault, "an actor waits for no door.");
     if (angle < 0 || angle > 359) return Fault(fault, "an actor's angle is bad.");
+    // Nothing in the game moves a tile a tic; a faster actor would take the
+    // world's step tens of thousands of tile steps a frame.
+    const std::int32_t speed = file.S32(at + 55);
+    if (speed < 0 || speed > kTileGlobal) return Fault(fault, "an actor's speed is bad.");
     return true;
 }
 

@@ -379,6 +379,8 @@ const BadFile kBadFiles[] = {
     {"PlayerPositionOffTheMap", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(0) + 30, 64 << 16); }, "an actor is off the map."},
     {"WaitForDoor64", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(1) + 18, static_cast<std::uint32_t>(-65)); }, "an actor waits for no door."},
     {"Angle360", [](Bytes& f, std::size_t) { PutU16(f, ActorAt(0) + 51, 360); }, "an actor's angle is bad."},
+    {"FasterThanATileATic", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(1) + 55, 0x10001); }, "an actor's speed is bad."},
+    {"NegativeSpeed", [](Bytes& f, std::size_t) { PutU32(f, ActorAt(1) + 55, static_cast<std::uint32_t>(-512)); }, "an actor's speed is bad."},
     {"StaticCount1001", [](Bytes& f, std::size_t tail) { PutU16(f, tail, 1001); }, "its static count is too big."},
     {"StaticOffTheMap", [](Bytes& f, std::size_t tail) { f[tail + 2] = 64; }, "a static is off the map."},
     {"StaticSpriteUnknown", [](Bytes& f, std::size_t tail) { PutU16(f, tail + 2 + 2, 9999); }, "a static's sprite is unknown."},
