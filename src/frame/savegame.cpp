@@ -396,6 +396,17 @@ bool CheckDoorsAndWall(const Fields& file, std::size_t tail, std::string& fault)
         const std::int32_t action = file.S32(at + 4);
         if (action < doorOpen || action > doorClosing) return Fault(fault, "a door's state is unknown.");
     }
+    // A door's code stands in the actor map only on its own tile and only
+    // while the door is not open: an actor stepping at a door code whose door
+    // is open would wait for it and step again without end.
+    for (std::size_t cell = 0; cell < kCells; ++cell) {
+        const std::uint16_t code = file.U16(kActorMapAt + 2 * cell);
+        if (code < 128 || code >= 128 + kMaxDoors) continue;
+        const std::size_t at = tail + kDoorListAt + kDoorBytes * (code - 128);
+        if (file.U8(at) * std::size_t{kMapSize} + file.U8(at + 1) != cell || file.S32(at + 4) == doorOpen) {
+            return Fault(fault, "a door's map cell is bad.");
+        }
+    }
     const std::uint16_t timer = file.U16(tail + kWallTimerAt);
     const std::uint16_t x = file.U16(tail + kWallXAt);
     const std::uint16_t y = file.U16(tail + kWallYAt);

@@ -388,6 +388,8 @@ const BadFile kBadFiles[] = {
     {"UsedStaticWithoutSeenCell", [](Bytes& f, std::size_t tail) { PutU32(f, tail + 2 + 4, 0xFFFFFFFF); }, "a static's seen cell is bad."},
     {"DoorOffTheMap", [](Bytes& f, std::size_t tail) { f[tail + 16130 + 1] = 64; }, "a door is off the map."},
     {"DoorStateSeven", [](Bytes& f, std::size_t tail) { PutU32(f, tail + 16130 + 4, 7); }, "a door's state is unknown."},
+    {"DoorCodeAwayFromItsDoor", [](Bytes& f, std::size_t) { PutU16(f, kActorMap + 2 * (12 * 64 + 12), 128); }, "a door's map cell is bad."},
+    {"OpenDoorStillInTheMap", [](Bytes& f, std::size_t tail) { PutU32(f, tail + 16130 + 4, 0); }, "a door's map cell is bad."},
     {"PushWallDirectionFour", [](Bytes& f, std::size_t tail) { f[tail + 16905] = 4; }, "the push-wall's way is bad."},
     {"PushWallOffTheMap", [](Bytes& f, std::size_t tail) { PutU16(f, tail + 16901, 64); }, "the push-wall is off the map."},
     {"PushWallMovingOffTheMap", [](Bytes& f, std::size_t tail) {

@@ -73,6 +73,14 @@ bool Load() {
 
 void LoadAndPlay() {
     if (!Load()) return;
+    if (verbose) {
+        for (const ActorObject* a = playerObject; a != nullptr; a = a->nextActor) {
+            std::printf("actor %d kind %d state %d flags %u step %d heading %d tile %u,%u pos %d,%d speed %d\n",
+                        static_cast<int>(a - objlist), static_cast<int>(a->actorKind), StateIdOf(a->currentState),
+                        a->actorFlags, a->stepRemaining, a->heading, a->tileX, a->tileY, a->posX, a->posY,
+                        a->moveSpeed);
+        }
+    }
     BuildShadeTables();
     exitReason = 0;
     frameTics = 3;
