@@ -210,6 +210,27 @@ TEST_F(SaveGameTest, ALoadedGameSavesToTheSameBytesAndTheSameWorld) {
     EXPECT_EQ(savedMusicOffset, 4321);
 }
 
+// The blocks the checksum covers, by file offset and length, each summed on
+// its own; the tail's offsets count from the static count.
+TEST_F(SaveGameTest, TheChecksumSumsNeighbouringBytesOfTheCoveredBlocks) {
+    PlaySomeFrames();
+    const Bytes file = SavedFile();
+    const std::size_t tail = TailOf(file);
+    std::vector<std::pair<std::size_t, std::size_t>> blocks = {{32, 116}, {148, 128}, {276, 4096}};
+    for (std::size_t cell = 0; cell < 4096; ++cell) blocks.push_back({kActorMap + 2 * cell, 2});
+    blocks.push_back({tail, 2});
+    for (std::size_t i = 0; i < 1000; ++i) blocks.push_back({tail + 2 + 16 * i, 16});
+    for (auto block : {std::pair<std::size_t, std::size_t>{16002, 128}, {16130, 768}, {16898, 2}, {16901, 2},
+                       {16903, 2}, {16906, 2}}) {
+        blocks.push_back({tail + block.first, block.second});
+    }
+    std::uint32_t sum = 0;
+    for (const auto& [at, size] : blocks)
+        for (std::size_t i = 0; i + 1 < size; ++i) sum += file[at + i] ^ file[at + i + 1];
+    EXPECT_EQ(GetU32(file, tail + 16908), sum);
+    EXPECT_EQ(file.size(), tail + 16916);
+}
+
 TEST_F(SaveGameTest, TheSlotNameIsCutAtThirtyOneCharactersAndTheRestIsZero) {
     ASSERT_TRUE(SaveGameToSlot(4, "A name much longer than thirty-one characters", 0, 0));
     const std::string file = dir.Read("savegam4.bk6");
