@@ -531,6 +531,7 @@ void CP_Sound(int) {
 
 void DrawControlScreen() {
     ClearMenuScreen();
+    DrawBand();
     VH_DrawPicture(80, 0, 38);
     DrawMenuWindow(16, 81, 284, 60);
     DrawFooter();
@@ -622,6 +623,7 @@ void DrawColumnNames(int y, bool movement) {
 
 void DrawCustomizeScreen() {
     ClearMenuScreen();
+    DrawBand();
     VH_DrawPicture(80, 0, 39);
     DrawMenuWindow(4, 44, 312, 148);
     if (screenHeight == 240 || screenHeight == 480) DrawFooter();
@@ -680,7 +682,8 @@ bool BindColumn(int row, int column) {
             SD_PlaySound(kBindBlinkSound);
             blink = now;
         }
-        IN_PumpEvents();
+        MenuInput input;
+        ReadMenuInput(&input);  // handles the events
         if (keyDown[SDLK_ESCAPE]) break;
         if (row == kJoystickRow) {
             const std::uint32_t buttons = JoystickButtons() & 0xF;
@@ -721,7 +724,6 @@ void EditRow(int row) {
     IN_ResetKeys();
     WaitInputIdle();
     for (;;) {
-        IN_PumpEvents();
         MenuInput input;
         ReadMenuInput(&input);
         if (input.direction == menuLeft || input.direction == menuRight) {
@@ -788,6 +790,7 @@ void DrawSlotHighlight(int item) {
 
 void DrawSlotScreen(bool saving) {
     ClearMenuScreen();
+    DrawBand();
     VH_DrawPicture(60, 0, saving ? 41 : 40);
     DrawMenuWindow(75, 50, 175, 140);
     DrawFooter();
@@ -938,15 +941,15 @@ void CP_ChangeView(int) {
     IN_ResetKeys();
     bool accepted = false;
     for (;;) {
-        IN_PumpEvents();
+        MenuInput input;
+        ReadMenuInput(&input);
         if (pauseRequested) {
             ToggleMenuMusic();
             pauseRequested = false;
             SleepMilliseconds(24);
             IN_ResetKeys();
+            continue;
         }
-        MenuInput input;
-        ReadMenuInput(&input);
         if (input.direction != menuStill) {
             const bool grow = input.direction == menuUp || input.direction == menuRight;
             const int next = std::clamp(size + (grow ? 1 : -1), kSmallestViewSize, kFullScreenViewSize);
@@ -1167,4 +1170,18 @@ void RestoreViewScoresItem() {
 void MarkHelpSeen() {
     mainMenuItems[kReadThisItem].active = itemNormal;
     mainMenu.cursor = 0;
+}
+
+void ResetControlPanel() {
+    RestoreViewScoresItem();
+    mainMenuItems[kReadThisItem].active = itemSpecial;
+    mainMenu.cursor = 6;
+    soundMenu.cursor = 0;
+    controlMenu.cursor = -1;
+    slotMenu.cursor = 0;
+    customizeMenu.cursor = -1;
+    episodeMenu.cursor = 0;
+    difficultyMenu.cursor = 2;
+    musicToggle = 1;
+    ResetMenuState();
 }

@@ -10,7 +10,8 @@
 //
 // Contents
 //   Slots ........... kSaveSlotCount, saveSlotUsed, saveSlotNames, ReadSaveSlots
-//   Panel ........... RunControlPanel, RestoreViewScoresItem, MarkHelpSeen
+//   Panel ........... RunControlPanel, RestoreViewScoresItem, MarkHelpSeen,
+//                     ResetControlPanel
 //   Pieces .......... QuitMessageIndex, kQuitMessages, KeyName, kEpisodeTitles,
 //                     mainMenuItems, mainMenu
 #pragma once
@@ -44,6 +45,10 @@ void RestoreViewScoresItem();
 // "Read This!" loses its highlight and the main menu's cursor starts on
 // "New Game" (a configuration was found: the game was played before).
 void MarkHelpSeen();
+
+// Every menu's cursor, the main menu's items, the quick slot and the music
+// toggle as they are at start-up.
+void ResetControlPanel();
 
 // Pieces, for the tests -------------------------------------------------------------
 constexpr int kQuitMessageCount = 9;

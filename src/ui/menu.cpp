@@ -91,6 +91,11 @@ int FirstEnabled(const MenuPlacement& placement, const MenuItem* items) {
 
 }  // namespace
 
+void ResetMenuState() {
+    lastItem = -1;
+    redrawItem = false;
+}
+
 void SetMenuTextColor(const MenuItem& item, bool underCursor) {
     const int active = std::clamp<int>(item.active, 0, 3);
     const ItemColours& colours = kItemColours[active];
@@ -259,9 +264,14 @@ constexpr std::int32_t kMenuDirectionOf[9] = {
 
 constexpr std::int32_t kJoystickThreshold = 60;
 
+std::function<void()> menuInputObserver;
+
 }  // namespace
 
+void SetMenuInputObserver(std::function<void()> observer) { menuInputObserver = std::move(observer); }
+
 void ReadMenuInput(MenuInput* info) {
+    if (menuInputObserver) menuInputObserver();
     MenuControl control;
     ReadMenuControl(&control);
     info->button0 = control.button0;

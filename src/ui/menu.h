@@ -10,12 +10,14 @@
 // Contents
 //   Menus ............ MenuItem, MenuPlacement, MenuRoutine, MenuHook, DrawMenu,
 //                      HandleMenu, SetMenuTextColor, NextMenuItem, MenuItemForLetter
-//   Control reader ... MenuInput, ReadMenuInput, WaitInputIdle, WaitTics
+//   Control reader ... MenuInput, ReadMenuInput, SetMenuInputObserver, WaitInputIdle,
+//                      WaitTics
 //   Message boxes .... Message, Confirm
 //   Menu music ....... menuMusicTrack, musicToggle, StartMenuMusic, ToggleMenuMusic
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 // Menus ---------------------------------------------------------------------------------
 // An item's action, run with the item's index once it is chosen. A routine
@@ -64,6 +66,9 @@ int HandleMenu(MenuPlacement* placement, const MenuItem* items, MenuHook hook);
 // background.
 void SetMenuTextColor(const MenuItem& item, bool underCursor);
 
+// Forgets which item the last menu ended on (as at start-up).
+void ResetMenuState();
+
 // The enabled item after `from` in the direction `step` (+1 or -1), wrapping
 // at both ends; `from` itself when no other item is enabled.
 int NextMenuItem(const MenuPlacement& placement, const MenuItem* items, int from, int step);
@@ -88,6 +93,9 @@ struct MenuInput {
     std::int32_t direction = menuStill;
 };
 void ReadMenuInput(MenuInput* info);
+// Test seam: called first thing in every ReadMenuInput (empty: none), so
+// that a test can hand the menus their keys one read at a time.
+void SetMenuInputObserver(std::function<void()> observer);
 // Reads until no button is pressed and none of Space, Return and Escape is held.
 void WaitInputIdle();
 // Sleeps until n tics have passed or the pad direction is let go.
