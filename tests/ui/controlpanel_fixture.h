@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -45,6 +46,7 @@
 #include "world/level.h"
 #include "world/statusbar.h"
 #include "world/world.h"
+#include "render/stock_views.h"
 
 namespace panel {
 
@@ -101,70 +103,19 @@ private:
     bool held_ = false;
 };
 
-// Compares the whole draw buffer with tests/golden/ui/<name>.png; a screen
-// that differs is written beside the build for a look.
-// BRACKMOOR_UPDATE_GOLDEN=1 writes the golden file instead.
+// A screen (pixels as SurfacePixels gives them) against
+// tests/golden/ui/<name>.png.
 inline void ExpectGoldenScreen(const std::string& name, const std::vector<std::uint8_t>& pixels) {
-    IndexedImage shot;
-    shot.width = drawBuffer->w;
-    shot.height = drawBuffer->h;
-    shot.pixels = pixels;
-    for (int i = 0; i < 256; ++i) shot.palette[i] = gamePalette[i];
-    const std::string path = GoldenPath("ui/" + name);
-    if (UpdatingGoldens()) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(WriteIndexedPng(path, shot)) << path;
-        return;
-    }
-    IndexedImage golden;
-    ASSERT_TRUE(ReadIndexedPng(path, &golden)) << "no golden image " << path;
-    ASSERT_EQ(golden.width, shot.width);
-    ASSERT_EQ(golden.height, shot.height);
-    int differing = 0, first = -1;
-    for (std::size_t i = 0; i < shot.pixels.size(); ++i) {
-        if (shot.pixels[i] == golden.pixels[i]) continue;
-        if (first < 0) first = static_cast<int>(i);
-        ++differing;
-    }
-    if (differing > 0) {
-        const std::string actual = std::string(BRACKMOOR_BINARY_DIR) + "/ui_" + name + "_actual.png";
-        WriteIndexedPng(actual, shot);
-        ADD_FAILURE() << name << ": " << differing << " pixels differ, the first at (" << first % shot.width << ", "
-                      << first / shot.width << "); this screen is in " << actual;
-    }
+    stockviews::ExpectGoldenPixels("ui/" + name, pixels);
 }
 
-class StockPanel : public ::testing::Test {
+class StockPanel : public stockviews::StockViews {
 protected:
-    static void SetUpTestSuite() {
-        data_ = new ScratchDir;
-        const ProgramRun built = BuildStockDataSet(data_->path());
-        ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
-
     void SetUp() override {
-        ASSERT_NE(data_, nullptr);
-        OpenTestScreen(320, 240);
-        ASSERT_NE(getcwd(saved_, sizeof saved_), nullptr);
-        ASSERT_EQ(chdir(data_->path().c_str()), 0);
-        std::strcpy(dataExtension, "bk6");
-        std::strcpy(graphicsExtension, "bk6");
-        std::strcpy(audioExtension, "bk6");
+        StockViews::SetUp();
+        CA_OpenAudioFiles();
         std::strcpy(configFileName, "config.bk6");
-        PM_FreePageFile();
-        PM_LoadPageFile();
-        CA_OpenDataFiles();
-        CA_LoadGraphicsChunk(1);
-        CA_LoadGraphicsChunk(98);
-        VH_BuildLatches();
-        BuildTrigTables();
-        InitWallPageTables();
         VL_ApplyPalette(gamePalette);
-
         Fresh();
     }
     void TearDown() override {
@@ -185,9 +136,7 @@ protected:
         std::memcpy(episodeAvailable, "\1\0\0\0\0\0", 6);
         for (int slot = 0; slot < kSaveSlotCount; ++slot) std::remove(SlotName(slot).c_str());
         std::remove(configFileName);
-        PM_FreePageFile();
-        CA_CloseDataFiles();
-        EXPECT_EQ(chdir(saved_), 0);
+        StockViews::TearDown();
     }
 
     // The state every case starts from: the title, no game, the menus as at
@@ -204,6 +153,9 @@ protected:
         soundMode = 0;
         musicMode = 0;
         digiMode = 0;
+        // No effect has a digitized rendition here (no mixer is open), even
+        // if another test of this program mapped them.
+        std::fill(std::begin(digiMap), std::end(digiMap), kNoDigitized);
         CA_LoadSoundsForMode();
         borderColour = kDefaultBorderColour;
         NewViewSize(19);
@@ -254,8 +206,6 @@ protected:
         gameInProgress = true;
     }
 
-    inline static ScratchDir* data_ = nullptr;
-    char saved_[PATH_MAX] = "";
     std::shared_ptr<KeyScript> script_;
 };
 
