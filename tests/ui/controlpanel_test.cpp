@@ -412,3 +412,31 @@ TEST_F(StockPanel, AFailedSaveLeavesTheSlotEmpty) {
 }
 
 }  // namespace
+
+namespace {
+
+using panel::StockPanel;
+using panel::Tap;
+
+TEST_F(StockPanel, PauseInAMenuStopsTheMusicAndTheNextPauseLetsItGoOn) {
+    const Tap pause{SDLK_PAUSE}, back{SDLK_b}, enter{SDLK_RETURN};
+    Play({pause, back, enter});
+    RunControlPanel(0);
+    EXPECT_EQ(musicToggle, 0);
+    Play({pause, back, enter});
+    RunControlPanel(0);
+    EXPECT_EQ(musicToggle, 1);
+}
+
+TEST_F(StockPanel, AConfigurationFoundTakesTheHighlightOffReadThis) {
+    std::remove(configFileName);
+    LoadSettings();
+    EXPECT_EQ(mainMenuItems[6].active, itemSpecial);
+    EXPECT_EQ(mainMenu.cursor, 6);
+    SaveSettings();
+    LoadSettings();
+    EXPECT_EQ(mainMenuItems[6].active, itemNormal);
+    EXPECT_EQ(mainMenu.cursor, 0);
+}
+
+}  // namespace
