@@ -440,3 +440,41 @@ TEST_F(StockPanel, AConfigurationFoundTakesTheHighlightOffReadThis) {
 }
 
 }  // namespace
+
+namespace {
+
+using panel::StockPanel;
+using panel::Tap;
+
+TEST_F(StockPanel, F10AsksToQuitAndNoGoesBackToPlay) {
+    StartPlaying(0);
+    Play({{SDLK_n}});
+    RunControlPanel(SDLK_F10);
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_EQ(windowH, 200);
+    EXPECT_EQ(exitReason, 0);
+    // The question stood over the view, in the upper 160 lines.
+    const std::vector<std::uint8_t>& shown = ScreenBefore(0);
+    int boxTop = -1;
+    for (int y = 0; y < 240 && boxTop < 0; ++y) {
+        if (shown[static_cast<std::size_t>(y) * 320 + 160] == 29) boxTop = y;
+    }
+    EXPECT_GT(boxTop, 0);
+    EXPECT_LT(boxTop, 80);
+}
+
+TEST_F(StockPanel, QuickLoadWithoutAChosenSlotOpensTheLoadScreen) {
+    StartPlaying(0);
+    saveSlotUsed[1] = true;
+    std::strcpy(saveSlotNames[1], "Somewhere");
+    Play({{SDLK_ESCAPE}});
+    RunControlPanel(SDLK_F9);
+    EXPECT_TRUE(ScriptFinished());
+    EXPECT_FALSE(restoredFromSave);
+    EXPECT_EQ(exitReason, 0);
+    const std::vector<std::uint8_t>& shown = ScreenBefore(0);
+    EXPECT_EQ(shown[20 * 320 + 0], 0);   // the menu screens' band
+    EXPECT_EQ(shown[60 * 320 + 0], 41);  // the menu red
+}
+
+}  // namespace
