@@ -28,7 +28,15 @@ std::vector<std::string>& LiveDirectories() {
     return *live;
 }
 
+// The process that made them: a child forked for a death test shares the
+// parent's directories and must leave them to it.
+pid_t& OwnerProcess() {
+    static pid_t owner = getpid();
+    return owner;
+}
+
 void RemoveLiveDirectories() {
+    if (getpid() != OwnerProcess()) return;
     for (const std::string& path : LiveDirectories()) {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
@@ -39,7 +47,10 @@ void RemoveLiveDirectories() {
 }  // namespace
 
 ScratchDir::ScratchDir() {
-    static const bool registered = [] { return std::atexit(RemoveLiveDirectories) == 0; }();
+    static const bool registered = [] {
+        OwnerProcess();
+        return std::atexit(RemoveLiveDirectories) == 0;
+    }();
     static_cast<void>(registered);
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
