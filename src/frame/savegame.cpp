@@ -24,6 +24,7 @@
 #include "data/file_io.h"
 #include "data/pm.h"
 #include "frame/game.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/vl.h"
@@ -700,7 +701,16 @@ void FlipDiskPicture(int x, int y) {
 void ShowSaveGameNotice(const char* text) {
     Message(text);
     IN_ResetKeys();
-    IN_WaitAck();
+    // IN_WaitAck, with the events read through the menus' own reader: the
+    // box stands over the load and save screens, and whatever hands the menus
+    // their keys has to reach it too.
+    IN_ArmAck();
+    for (;;) {
+        MenuInput input;
+        ReadMenuInput(&input);
+        if (IN_TestAck()) return;
+        SleepMilliseconds(5);
+    }
 }
 
 // Slots -----------------------------------------------------------------------------------
