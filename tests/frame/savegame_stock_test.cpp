@@ -165,19 +165,11 @@ TEST_P(StockSaveFloors, LoadInAFreshProcessAndPlayOnAsIfNeverSaved) {
     EXPECT_NE(child.output.find("played " + Hex(afterPlay) + "\n"), std::string::npos) << child.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(, StockSaveFloors,
-                         testing::Values(SavedFloor{0, 390, true, false, false},
-                                         SavedFloor{1, 400, true, false, false},
-                                         SavedFloor{2, 640, false, true, true},
-                                         SavedFloor{3, 300, true, true, false}),
-                         [](const testing::TestParamInfo<SavedFloor>& info) {
-                             return "Demo" + std::to_string(info.param.demo);
-                         });
-
 // The disk animation: a save flips the picture 12 times, a load 11 times and
 // once per actor record, each flip drawing the next of pictures 36 and 37
 // where it was asked.
-TEST_F(StockSaves, TheDiskPictureFlipsThroughASaveAndALoad) {
+// (It shares the floors' process and their data set.)
+TEST_F(StockSaveFloors, TheDiskPictureFlipsThroughASaveAndALoad) {
     ASSERT_NE(data_, nullptr);
     stock::DemoSession session(data_->path());
     CA_LoadGraphicsChunk(36);
@@ -213,6 +205,15 @@ TEST_F(StockSaves, TheDiskPictureFlipsThroughASaveAndALoad) {
     CA_FreeGraphicsChunk(36);
     CA_FreeGraphicsChunk(37);
 }
+
+INSTANTIATE_TEST_SUITE_P(, StockSaveFloors,
+                         testing::Values(SavedFloor{0, 390, true, false, false},
+                                         SavedFloor{1, 400, true, false, false},
+                                         SavedFloor{2, 640, false, true, true},
+                                         SavedFloor{3, 300, true, true, false}),
+                         [](const testing::TestParamInfo<SavedFloor>& info) {
+                             return "Demo" + std::to_string(info.param.demo);
+                         });
 
 // The fresh process: loads the file over a session of its own and plays on.
 // Skipped unless a parent test started it.
