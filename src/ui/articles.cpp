@@ -495,7 +495,10 @@ void ViewArticle(const std::uint8_t* text, std::int32_t length) {
 
 namespace {
 
-// Shows an article chunk when the file has it, and releases it.
+// Shows an article chunk when the file has it, and releases it. The pages
+// are laid out from the chunk's own buffer, bounded by its decoded length;
+// a data set without the chunk shows no pages (the fade and the music
+// follow as usual).
 void ShowArticleChunk(int chunk) {
     CA_LoadGraphicsChunk(chunk);
     if (graphicsChunks[chunk] != nullptr) ViewArticle(graphicsChunks[chunk], graphicsChunkSizes[chunk]);
