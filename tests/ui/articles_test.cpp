@@ -208,6 +208,19 @@ TEST_F(Articles, PictureOffThePageIsCutAtItsEdge) {
     EXPECT_EQ(BufferPixel(279, 180), 204);
 }
 
+// ^T shows the page so far, waits its tics (70 are a second) and only then
+// draws its picture, leaving the margins as they were.
+TEST_F(Articles, TimedPictureAfterAPause) {
+    UseManualClock(0);
+    ResetSleptMilliseconds();
+    LayOutFirstPage("^P\nab ^T 16 200 3 70\n^E");
+    EXPECT_EQ(SleptMilliseconds(), 1000u);
+    EXPECT_EQ(BufferPixel(200, 16), 90);
+    EXPECT_EQ(PixelOf(displaySurface, 200, 16), kPage);  // what was shown before it
+    EXPECT_EQ(PixelOf(displaySurface, 16, 16), 0);       // "ab" was
+    EXPECT_EQ(rowRight[0], 304);
+}
+
 // Pages --------------------------------------------------------------------------------
 
 const std::string kThreePages = "^P\nfirst\n^P\nsecond\n^P\nthird\n^E";
