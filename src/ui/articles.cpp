@@ -6,8 +6,8 @@
 // engine's control reader, and stops the menu music through the sound
 // manager. Callers: the control panel and the victory sequence.
 //
-// Sections: layout state; reading the text; pictures and boxes; caching;
-// page layout; commands and words; pager; entry points.
+// Sections: layout state; reading the text; pictures and boxes; rows;
+// caching; page layout; commands and words; pager; entry points.
 #include "ui/articles.h"
 
 #include <algorithm>
