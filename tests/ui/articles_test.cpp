@@ -235,6 +235,35 @@ TEST_F(Articles, ThreePagesShowPageOneOfThree) {
     EXPECT_EQ(BufferPixel(213 + 36, 183), 204);
 }
 
+// The number line's text, read back from a font in which each character it
+// uses has a width of its own and one set pixel at its left.
+TEST_F(Articles, PageNumberLineReadsPgOneOfThree) {
+    const std::string characters = "pg 1of32";
+    std::vector<TestGlyph> glyphs;
+    for (std::size_t i = 0; i < characters.size(); ++i)
+        glyphs.push_back({static_cast<unsigned char>(characters[i]), {"#" + std::string(i + 1, '.')}});
+    InstallFont(1, 1, glyphs);
+    auto starts = [&](const std::string& line) {
+        std::vector<int> xs;
+        int x = 213;
+        for (char c : line) {
+            xs.push_back(x);
+            x += static_cast<int>(characters.find(c)) + 2;
+        }
+        return xs;
+    };
+    auto drawn = [] {
+        std::vector<int> xs;
+        for (int x = 200; x < 320; ++x)
+            if (BufferPixel(x, 183) == 79) xs.push_back(x);
+        return xs;
+    };
+    LayOutFirstPage(kThreePages, true);
+    EXPECT_EQ(drawn(), starts("pg 1 of 3"));
+    TurnArticlePage(ArticleCommand::next);
+    EXPECT_EQ(drawn(), starts("pg 2 of 3"));
+}
+
 TEST_F(Articles, PageNumberCanBeLeftOut) {
     LayOutFirstPage(kThreePages);
     EXPECT_NE(BufferPixel(213, 183), 79);
