@@ -11,6 +11,7 @@
 
 #include "frame/playloop.h"
 #include "frame/quit.h"
+#include "render/freecolumns.h"
 #include "render/raycast.h"
 #include "render/starsky.h"
 #include "render/view.h"
@@ -136,6 +137,10 @@ void BuildCloudSky() {
 std::int32_t cloudOffsetX = 0;
 std::int32_t cloudOffsetY = 0;
 
+namespace {
+FreeColumns cloudColumns;
+}  // namespace
+
 void DrawCloudSky(std::uint8_t* buffer, std::int32_t pitch, std::int32_t lowestWall) {
     // The wind moves the clouds per tic; the offsets wrap as the texture does.
     const CloudSkyDef& sky = *currentCloudSky;
@@ -150,6 +155,7 @@ void DrawCloudSky(std::uint8_t* buffer, std::int32_t pitch, std::int32_t lowestW
     std::int32_t y0 = lowestWall >> 3;
     if (y0 > h) return;
     if (y0 == 0) y0 = 1;
+    cloudColumns.Begin(y0, h);
     const std::int32_t half = viewWidth / 2;
     for (std::int32_t y = y0; y < h; ++y) {
         // The cloud plane lies eight times as far above the eye as the
@@ -164,16 +170,21 @@ void DrawCloudSky(std::uint8_t* buffer, std::int32_t pitch, std::int32_t lowestW
                           static_cast<std::uint32_t>(cloudOffsetY);
         u -= static_cast<std::uint32_t>(half) * static_cast<std::uint32_t>(su);
         v += static_cast<std::uint32_t>(half) * static_cast<std::uint32_t>(sv);
+        // The texel is (255 - ((u >> 13) & 255)) * 256 + 255 - ((v >> 13) & 255):
+        // with nu = ~u and nv = ~v, ((nu >> 5) & 0xFF00) | ((nv >> 13) & 0xFF).
+        const std::uint32_t nu = ~u;
+        const std::uint32_t nv = ~v;
         std::uint8_t* const dest = buffer + static_cast<std::ptrdiff_t>(h - 1 - y) * pitch;
-        // (columnHeight >> 3) <= y, without the shift per pixel.
-        const std::int32_t tallest = 8 * y + 7;
-        for (std::int32_t x = 0; x < viewWidth; ++x) {
-            if (columnHeight[x] <= tallest) {
-                // 255 - (k & 255) is ~k & 255.
-                dest[x] = cloudTexture[((~u >> 5) & 0xFF00) | ((~v >> 13) & 0xFF)];
+        cloudColumns.AdvanceTo(y);
+        cloudColumns.ForEachRun([&](std::int32_t from, std::int32_t to) {
+            std::uint32_t pu = nu - static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(su);
+            std::uint32_t pv = nv + static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(sv);
+#pragma GCC unroll 2
+            for (std::int32_t x = from; x < to; ++x) {
+                dest[x] = cloudTexture[((pu >> 5) & 0xFF00) | ((pv >> 13) & 0xFF)];
+                pu -= static_cast<std::uint32_t>(su);
+                pv += static_cast<std::uint32_t>(sv);
             }
-            u += static_cast<std::uint32_t>(su);
-            v -= static_cast<std::uint32_t>(sv);
-        }
+        });
     }
 }

@@ -13,10 +13,12 @@
 #include "render/planes.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "data/ca.h"
 #include "data/pm.h"
+#include "render/freecolumns.h"
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/view.h"
@@ -86,41 +88,49 @@ struct PageCache {
     }
 };
 
-// The pixels of one span of a row, all in one cell. ul and wl are the
-// positions inside the cell, in 1/65536 tile: ul along the world x, wl
-// along the world y turned so that its texel rows count upwards (127 - the
-// row of v). They stay inside the cell over the whole span, so the texel is
-// (ul >> 9) * 128 + (wl >> 9) without further masks.
-template <bool kCeiling, bool kFloor, bool kWallTest>
-void DrawSpan(std::uint8_t* ceiling, std::uint8_t* floor, const std::uint8_t* ceilingTexels,
-              const std::uint8_t* floorTexels, const std::uint8_t* shade, std::int32_t from, std::int32_t to,
-              std::uint32_t ul, std::uint32_t wl, std::uint32_t su, std::uint32_t sw, std::int32_t tallest) {
-    for (std::int32_t x = from; x < to; ++x, ul += su, wl += sw) {
-        if (kWallTest && columnHeight[x] > tallest) continue;
+// The pixels of one span of a row, all in one cell and all free of walls.
+// ul and wl are the positions inside the cell, in 1/65536 tile: ul along
+// the world x, wl along the world y turned so that its texel rows count
+// upwards (127 - the row of v). They stay inside the cell over the whole
+// span, so the texel is (ul >> 9) * 128 + (wl >> 9) without further masks.
+// Rows of a level without fog use the identity table, and skip it.
+template <bool kCeiling, bool kFloor, bool kShaded>
+inline void DrawSpan(std::uint8_t* ceiling, std::uint8_t* floor, const std::uint8_t* ceilingTexels,
+                     const std::uint8_t* floorTexels, const std::uint8_t* shade, std::int32_t from, std::int32_t to,
+                     std::uint32_t ul, std::uint32_t wl, std::uint32_t su, std::uint32_t sw) {
+#pragma GCC unroll 2
+    for (std::int32_t x = from; x < to; ++x) {
         const std::uint32_t texel = ((ul >> 2) & 0x3F80) | (wl >> 9);
-        if (kCeiling) ceiling[x] = shade[ceilingTexels[texel]];
-        if (kFloor) floor[x] = shade[floorTexels[texel]];
+        ul += su;
+        wl += sw;
+        if (kCeiling) ceiling[x] = kShaded ? shade[ceilingTexels[texel]] : ceilingTexels[texel];
+        if (kFloor) floor[x] = kShaded ? shade[floorTexels[texel]] : floorTexels[texel];
     }
 }
 
-using SpanDrawer = void (*)(std::uint8_t*, std::uint8_t*, const std::uint8_t*, const std::uint8_t*,
-                            const std::uint8_t*, std::int32_t, std::int32_t, std::uint32_t, std::uint32_t,
-                            std::uint32_t, std::uint32_t, std::int32_t);
-
-// By [wall test][ceiling][floor]; a cell with neither surface is passed over.
-constexpr SpanDrawer kSpanDrawers[2][2][2] = {
-    {{nullptr, DrawSpan<false, true, false>}, {DrawSpan<true, false, false>, DrawSpan<true, true, false>}},
-    {{nullptr, DrawSpan<false, true, true>}, {DrawSpan<true, false, true>, DrawSpan<true, true, true>}},
-};
+// Which shade tables change any colour, looked at once a frame.
+void FindShadedTables(bool shaded[kShadeSteps]) {
+    static const auto identity = [] {
+        std::array<std::uint8_t, 256> table{};
+        for (int c = 0; c < 256; ++c) table[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(c);
+        return table;
+    }();
+    for (int t = 0; t < kShadeSteps; ++t) shaded[t] = std::memcmp(shadeTables[t], identity.data(), 256) != 0;
+}
 
 // How many steps of `step` keep a position with this fraction (0..65535)
 // inside its cell, counting the one at the start; 0x7FFFFFFF when the
 // position does not move along this axis.
 std::int32_t StepsInCell(std::uint32_t fraction, std::int32_t step) {
-    if (step > 0) return static_cast<std::int32_t>((0x10000 - fraction + static_cast<std::uint32_t>(step) - 1) / static_cast<std::uint32_t>(step));
-    if (step < 0) return static_cast<std::int32_t>(fraction / static_cast<std::uint32_t>(-static_cast<std::int64_t>(step)) + 1);
+    if (step > 0) {
+        return static_cast<std::int32_t>((0x10000 - fraction + static_cast<std::uint32_t>(step) - 1) /
+                                         static_cast<std::uint32_t>(step));
+    }
+    if (step < 0) return static_cast<std::int32_t>(fraction / (0u - static_cast<std::uint32_t>(step)) + 1);
     return 0x7FFFFFFF;
 }
+
+FreeColumns planeColumns;
 
 }  // namespace
 
@@ -132,10 +142,9 @@ void DrawTexturedFloorCeiling(std::uint8_t* buffer, std::int32_t pitch, std::int
     if (y0 > h) return;
     if (y0 == 0) y0 = 1;
 
-    // Rows at or beyond the tallest wall's reach need no wall test per pixel.
-    std::int32_t highestWall = 0;
-    for (std::int32_t x = 0; x < viewWidth; ++x) highestWall = std::max(highestWall, columnHeight[x]);
-
+    planeColumns.Begin(y0, h);
+    bool shaded[kShadeSteps];
+    FindShadedTables(shaded);
     PageCache ceilingPage, floorPage;
     const std::int32_t half = viewWidth / 2;
     for (std::int32_t y = y0; y < h; ++y) {
@@ -146,37 +155,52 @@ void DrawTexturedFloorCeiling(std::uint8_t* buffer, std::int32_t pitch, std::int
         const auto step = static_cast<std::int32_t>(((std::int64_t{d} << 13) / viewWidth) / 175);
         const std::int32_t su = FixedMul(step, eyeSin);
         const std::int32_t sv = FixedMul(step, eyeCos);
-        // u runs along the world x, v along the negated world y; both wrap
-        // with the map, so they are kept unsigned.
-        std::uint32_t u = static_cast<std::uint32_t>(eyeX) + static_cast<std::uint32_t>(FixedMul(d * 32, eyeCos));
-        std::uint32_t v = static_cast<std::uint32_t>(FixedMul(d * 32, eyeSin)) - static_cast<std::uint32_t>(eyeY);
-        u -= static_cast<std::uint32_t>(half) * static_cast<std::uint32_t>(su);
-        v += static_cast<std::uint32_t>(half) * static_cast<std::uint32_t>(sv);
+        // u runs along the world x, v along the negated world y, from the
+        // row's left end; both wrap with the map, so they are kept unsigned.
+        std::uint32_t rowU = static_cast<std::uint32_t>(eyeX) + static_cast<std::uint32_t>(FixedMul(d * 32, eyeCos));
+        std::uint32_t rowV = static_cast<std::uint32_t>(FixedMul(d * 32, eyeSin)) - static_cast<std::uint32_t>(eyeY);
+        rowU -= static_cast<std::uint32_t>(half) * static_cast<std::uint32_t>(su);
+        rowV += static_cast<std::uint32_t>(half) * static_cast<std::uint32_t>(sv);
 
-        const std::uint8_t* const shade = shadeTables[ShadeForHeight(y * 8)];
+        const int shadeStep = ShadeForHeight(y * 8);
+        const std::uint8_t* const shade = shadeTables[shadeStep];
+        const bool rowShaded = shaded[shadeStep];
         std::uint8_t* const ceiling = buffer + static_cast<std::ptrdiff_t>(h - 1 - y) * pitch;
         std::uint8_t* const floor = buffer + static_cast<std::ptrdiff_t>(h + y) * pitch;
-        // A column is free at this row when (columnHeight >> 3) <= y.
-        const std::int32_t tallest = 8 * y + 7;
-        const bool wallTest = highestWall > tallest;
-
-        for (std::int32_t x = 0; x < viewWidth;) {
-            // ~v counts up as v counts down: its fraction is the turned position.
-            const std::uint32_t w = ~v;
-            const std::int32_t steps = std::min({StepsInCell(u & kTileFraction, su),
-                                                 StepsInCell(w & kTileFraction, sv), viewWidth - x});
-            const std::uint16_t value = plane[((w >> 10) & 0xFC0) | ((u >> 16) & 63)];
-            const int ceilingTex = value >> 8;
-            const int floorTex = value & 0xFF;
-            const SpanDrawer draw = kSpanDrawers[wallTest][ceilingTex != 0][floorTex != 0];
-            if (draw != nullptr) {
-                draw(ceiling, floor, ceilingTex != 0 ? ceilingPage.Get(ceilingTex) : nullptr,
-                     floorTex != 0 ? floorPage.Get(floorTex) : nullptr, shade, x, x + steps, u & kTileFraction,
-                     w & kTileFraction, static_cast<std::uint32_t>(su), static_cast<std::uint32_t>(sv), tallest);
+        planeColumns.AdvanceTo(y);
+        planeColumns.ForEachRun([&](std::int32_t from, std::int32_t to) {
+            std::uint32_t u = rowU + static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(su);
+            std::uint32_t v = rowV - static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(sv);
+            for (std::int32_t x = from; x < to;) {
+                // ~v counts up as v counts down: its fraction is the turned position.
+                const std::uint32_t w = ~v;
+                const std::int32_t steps =
+                    std::min({StepsInCell(u & kTileFraction, su), StepsInCell(w & kTileFraction, sv), to - x});
+                const std::uint16_t value = plane[((w >> 10) & 0xFC0) | ((u >> 16) & 63)];
+                const int ceilingTex = value >> 8;
+                const int floorTex = value & 0xFF;
+                if (value != 0) {
+                    const std::uint8_t* const ceilingTexels = ceilingTex != 0 ? ceilingPage.Get(ceilingTex) : nullptr;
+                    const std::uint8_t* const floorTexels = floorTex != 0 ? floorPage.Get(floorTex) : nullptr;
+                    const std::uint32_t ul = u & kTileFraction;
+                    const std::uint32_t wl = w & kTileFraction;
+                    const auto usu = static_cast<std::uint32_t>(su);
+                    const auto usv = static_cast<std::uint32_t>(sv);
+                    const int kind = (ceilingTex != 0 ? 1 : 0) | (floorTex != 0 ? 2 : 0) | (rowShaded ? 4 : 0);
+                    switch (kind) {
+                    case 1: DrawSpan<true, false, false>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
+                    case 2: DrawSpan<false, true, false>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
+                    case 3: DrawSpan<true, true, false>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
+                    case 5: DrawSpan<true, false, true>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
+                    case 6: DrawSpan<false, true, true>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
+                    case 7: DrawSpan<true, true, true>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
+                    default: break;
+                    }
+                }
+                x += steps;
+                u += static_cast<std::uint32_t>(steps) * static_cast<std::uint32_t>(su);
+                v -= static_cast<std::uint32_t>(steps) * static_cast<std::uint32_t>(sv);
             }
-            x += steps;
-            u += static_cast<std::uint32_t>(steps) * static_cast<std::uint32_t>(su);
-            v -= static_cast<std::uint32_t>(steps) * static_cast<std::uint32_t>(sv);
-        }
+        });
     }
 }
