@@ -106,13 +106,17 @@ void Smooth() {
 
 }  // namespace
 
+void BuildCloudHeights(std::uint32_t seed) {
+    std::memset(cloudTexture, 0, sizeof cloudTexture);
+    SeedSkyRandom(seed);
+    cloudTexture[0] = static_cast<std::uint8_t>(SkyRandom());
+    Subdivide(kCloudSize, 0, 0, kCloudSize, kCloudSize);
+}
+
 void BuildCloudSky() {
     const int id = GetCloudSkyDefID();
     currentCloudSky = &cloudSkys[id];
-    std::memset(cloudTexture, 0, sizeof cloudTexture);
-    SeedSkyRandom(static_cast<std::uint32_t>(currentCloudSky->seed));
-    cloudTexture[0] = static_cast<std::uint8_t>(SkyRandom());
-    Subdivide(kCloudSize, 0, 0, kCloudSize, kCloudSize);
+    BuildCloudHeights(static_cast<std::uint32_t>(currentCloudSky->seed));
     Smooth();
     Smooth();
 

@@ -9,7 +9,8 @@
 // Contents
 //   Definitions ... CloudSkyDef, cloudSkys, CloudColourMap, cloudColourMaps,
 //                   GetCloudSkyDefID
-//   Texture ....... cloudTexture, currentCloudSky, BuildCloudSky
+//   Texture ....... cloudTexture, currentCloudSky, BuildCloudHeights,
+//                   BuildCloudSky
 //   Drawing ....... cloudOffsetX, cloudOffsetY, DrawCloudSky
 #pragma once
 
@@ -49,7 +50,12 @@ constexpr int kCloudSize = 256;
 extern std::uint8_t cloudTexture[kCloudSize * kCloudSize];
 extern const CloudSkyDef* currentCloudSky;
 
-// Makes cloudTexture for the level's cloud sky.
+// The heights of the clouds before smoothing: cloudTexture by midpoint
+// displacement from a seed. Edge midpoints are never 0 (a cell still 0 is
+// one not made yet); centres may be.
+void BuildCloudHeights(std::uint32_t seed);
+// Makes cloudTexture for the level's cloud sky: the heights, smoothed
+// twice, in the sky's colours.
 void BuildCloudSky();
 
 // Drawing ---------------------------------------------------------------------------
