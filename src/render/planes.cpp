@@ -68,10 +68,8 @@ constexpr std::uint32_t kTileFraction = 0xFFFF;
 // True when some cell of the third plane names a page. Most levels have
 // none, and then the pass over the rows is not made at all.
 bool AnyTexturedCell(const std::uint16_t* plane) {
-    if (plane == nullptr) return false;
-    std::uint16_t any = 0;
-    for (int i = 0; i < kMapSize * kMapSize; ++i) any |= plane[i];
-    return any != 0;
+    static const std::uint16_t untextured[kMapSize * kMapSize] = {};
+    return plane != nullptr && std::memcmp(plane, untextured, sizeof untextured) != 0;
 }
 
 // The wall page of one surface, looked up only when the page changes from
