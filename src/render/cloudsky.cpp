@@ -183,7 +183,7 @@ void DrawCloudSky(std::uint8_t* buffer, std::int32_t pitch, std::int32_t lowestW
         cloudColumns.ForEachRun([&](std::int32_t from, std::int32_t to) {
             std::uint32_t pu = nu - static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(su);
             std::uint32_t pv = nv + static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(sv);
-#pragma GCC unroll 2
+#pragma GCC unroll 4
             for (std::int32_t x = from; x < to; ++x) {
                 dest[x] = cloudTexture[((pu >> 5) & 0xFF00) | ((pv >> 13) & 0xFF)];
                 pu -= static_cast<std::uint32_t>(su);

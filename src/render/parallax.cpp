@@ -68,6 +68,7 @@ void DrawParallaxSky(std::uint8_t* buffer, std::int32_t pitch) {
         const std::uint8_t* const column = page + (127 - (a & 127)) * 128;
         const std::int32_t rows = half - (columnHeight[x] >> 3);
         std::uint8_t* dest = buffer + x;
-        for (std::int32_t r = 0; r < rows; ++r, dest += pitch) *dest = column[rowTexel[r]];
+#pragma GCC unroll 4
+        for (std::int32_t r = 0; r < rows; ++r) dest[static_cast<std::ptrdiff_t>(r) * pitch] = column[rowTexel[r]];
     }
 }

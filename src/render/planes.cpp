@@ -96,7 +96,7 @@ template <bool kCeiling, bool kFloor, bool kShaded>
 inline void DrawSpan(std::uint8_t* ceiling, std::uint8_t* floor, const std::uint8_t* ceilingTexels,
                      const std::uint8_t* floorTexels, const std::uint8_t* shade, std::int32_t from, std::int32_t to,
                      std::uint32_t ul, std::uint32_t wl, std::uint32_t su, std::uint32_t sw) {
-#pragma GCC unroll 2
+#pragma GCC unroll 4
     for (std::int32_t x = from; x < to; ++x) {
         const std::uint32_t texel = ((ul >> 2) & 0x3F80) | (wl >> 9);
         ul += su;
