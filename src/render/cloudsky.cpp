@@ -174,20 +174,24 @@ void DrawCloudSky(std::uint8_t* buffer, std::int32_t pitch, std::int32_t lowestW
                           static_cast<std::uint32_t>(cloudOffsetY);
         u -= static_cast<std::uint32_t>(half) * static_cast<std::uint32_t>(su);
         v += static_cast<std::uint32_t>(half) * static_cast<std::uint32_t>(sv);
-        // The texel is (255 - ((u >> 13) & 255)) * 256 + 255 - ((v >> 13) & 255):
-        // with nu = ~u and nv = ~v, ((nu >> 5) & 0xFF00) | ((nv >> 13) & 0xFF).
-        const std::uint32_t nu = ~u;
-        const std::uint32_t nv = ~v;
+        // The texel is (255 - ((u >> 13) & 255)) * 256 + 255 - ((v >> 13) & 255),
+        // that is bits 13..20 of ~u and of ~v. Both are carried shifted up
+        // by 11 (exact, modulo 2^32, steps included), so that those bits
+        // are the top byte and need no mask.
+        const std::uint32_t nu = ~u << 11;
+        const std::uint32_t nv = ~v << 11;
+        const std::uint32_t stepU = static_cast<std::uint32_t>(su) << 11;
+        const std::uint32_t stepV = static_cast<std::uint32_t>(sv) << 11;
         std::uint8_t* const dest = buffer + static_cast<std::ptrdiff_t>(h - 1 - y) * pitch;
         cloudColumns.AdvanceTo(y);
         cloudColumns.ForEachRun([&](std::int32_t from, std::int32_t to) {
-            std::uint32_t pu = nu - static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(su);
-            std::uint32_t pv = nv + static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(sv);
+            std::uint32_t pu = nu - static_cast<std::uint32_t>(from) * stepU;
+            std::uint32_t pv = nv + static_cast<std::uint32_t>(from) * stepV;
 #pragma GCC unroll 4
             for (std::int32_t x = from; x < to; ++x) {
-                dest[x] = cloudTexture[((pu >> 5) & 0xFF00) | ((pv >> 13) & 0xFF)];
-                pu -= static_cast<std::uint32_t>(su);
-                pv += static_cast<std::uint32_t>(sv);
+                dest[x] = cloudTexture[((pu >> 16) & 0xFF00) | (pv >> 24)];
+                pu -= stepU;
+                pv += stepV;
             }
         });
     }
