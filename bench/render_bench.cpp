@@ -5,7 +5,10 @@
 // floors' statics and enemies taken away and the weapon put down, so they
 // measure walls, doors, the push-wall and the flat planes alone; the sprite
 // views (BM_DrawViewSprites, BM_RenderFrameSprites) keep every static and
-// enemy the hardest difficulty places and the pistol in hand.
+// enemy the hardest difficulty places and the pistol in hand. The feature
+// views (BM_DrawViewTexturedPlanes, BM_DrawViewStarSky, BM_DrawViewParallaxSky,
+// BM_DrawViewCloudSky, BM_DrawViewRain, BM_DrawViewSnow) look at the stock
+// floors that have each level feature, sprites and weapon included.
 //
 // Reported: frames per second, nanoseconds per view pixel, the average
 // number of sprites drawn, and the ratio to filling the same view buffer
