@@ -299,8 +299,6 @@ def main():
     config_seeds(os.path.join(corpus, 'config'))
     hint_seeds(data_dir, os.path.join(corpus, 'hints'))
     savegame_seeds(data_dir, os.path.join(corpus, 'savegame'))
-
-
     article_seeds(f('vgadict.bk6'), f('vgahead.bk6'), f('vgagraph.bk6'), os.path.join(corpus, 'articles'))
 
 
