@@ -16,10 +16,10 @@
 // figures; it runs in its own process.
 //
 // Counting instructions: under callgrind (valgrind --tool=callgrind
-// --instr-atstart=no) each benchmark first presents 60 frames with
+// --instr-atstart=no) each benchmark first presents 20 frames with
 // instrumentation on only inside VL_PresentScreen and dumps those counts
 // under its own name ("PresentScreen default 1920x1080" and so on); the
-// total over 60 x 76800 is the count per frame pixel.
+// total over 20 x 76800 is the count per frame pixel.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -77,7 +77,7 @@ bool OpenXMode(bool chosen, std::string* why, int* screenW, int* screenH) {
 void CountInstructions([[maybe_unused]] const std::string& label) {
 #ifdef BRACKMOOR_CALLGRIND
     if (RUNNING_ON_VALGRIND == 0) return;
-    constexpr int kFrames = 60;
+    constexpr int kFrames = 20;
     CALLGRIND_STOP_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
     for (int i = 0; i < kFrames; ++i) {
