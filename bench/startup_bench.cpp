@@ -22,26 +22,23 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
+#include "stock_bench.h"
 
 namespace {
 
+using benchstock::Spawn;
+using benchstock::StockDirectory;
 using Clock = std::chrono::steady_clock;
 
 double Least(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
@@ -49,40 +46,6 @@ double Least(const std::vector<double>& v) { return *std::min_element(v.begin(),
 std::string GamePath() {
     if (const char* named = std::getenv("BRACKMOOR_GAME"); named != nullptr && named[0] != '\0') return named;
     return BRACKMOOR_GAME_PATH;
-}
-
-// Starts a program with its output thrown away, in `directory` when given.
-pid_t Spawn(const std::vector<std::string>& args, const std::string& directory) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&actions, directory.c_str());
-    pid_t child = -1;
-    posix_spawnp(&child, args[0].c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return child;
-}
-
-// The stock data set, built once per process by this build's mkdata.
-const std::string& StockDirectory() {
-    static std::string directory;
-    if (!directory.empty()) return directory;
-    char pattern[] = "/tmp/brackmoor-startup-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) std::abort();
-    directory = pattern;
-    const char* named = std::getenv("BRACKMOOR_MKDATA");
-    const pid_t child = Spawn({named != nullptr && named[0] != '\0' ? named : BRACKMOOR_MKDATA_PATH, directory}, "");
-    int status = 0;
-    if (child <= 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "startup_bench: could not build the stock data set\n");
-        std::exit(1);
-    }
-    std::atexit([] { std::filesystem::remove_all(directory); });
-    return directory;
 }
 
 pid_t StartGame() {
