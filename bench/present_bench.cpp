@@ -102,7 +102,14 @@ void BM_PresentScreen(benchmark::State& state) {
     SDL_PumpEvents();
     CountInstructions(std::string("PresentScreen ") + (chosen ? "chosen " : "default ") + std::to_string(screenW) +
                       "x" + std::to_string(screenH));
+    // Under callgrind the count above is the figure; the timed loop would
+    // only take minutes there.
+    bool timed = true;
+#ifdef BRACKMOOR_CALLGRIND
+    timed = RUNNING_ON_VALGRIND == 0;
+#endif
     for (auto _ : state) {
+        if (!timed) continue;
         VL_PresentScreen();
         SDL_PumpEvents();
     }

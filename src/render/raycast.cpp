@@ -231,10 +231,6 @@ void RenderFrame() {
 
 // Casting ---------------------------------------------------------------------------------------
 
-void CastWalls() {
-    for (int column = 0; column < viewWidth; ++column) CastColumn(column);
-}
-
 namespace {
 
 // The start case: the view point stands in the cell a push-wall is leaving,
@@ -435,8 +431,10 @@ void StepRay(std::int32_t xc, std::int32_t yc) {
     // starts from a tile inside the map.
     int tx = static_cast<std::int16_t>(eyeTileX + StepX);
     int ty = static_cast<std::int16_t>(eyeTileY + StepY);
-    std::uint16_t xcell = xCell;
-    std::uint16_t ycell = yCell;
+    // Cells are only formed from tiles inside the map, so they stay below
+    // 4096 and are plain ints here.
+    int xcell = xCell;
+    int ycell = yCell;
     const std::uint8_t* const map = &tileMap[0][0];
     std::uint8_t* const seen = &visibleTiles[0][0];
 
@@ -447,8 +445,8 @@ void StepRay(std::int32_t xc, std::int32_t yc) {
         yCross = yc;
         rayTileX = static_cast<std::int16_t>(tx);
         rayTileY = static_cast<std::int16_t>(ty);
-        xCell = xcell;
-        yCell = ycell;
+        xCell = static_cast<std::uint16_t>(xcell);
+        yCell = static_cast<std::uint16_t>(ycell);
         hitCode = code;
     };
     // Whether the ray reaches the next horizontal line before the next
@@ -470,7 +468,7 @@ verticalCheck:
         MapEdgeFromVertical();
         return;
     }
-    xcell = static_cast<std::uint16_t>((tx << 6) + (yc >> 16));
+    xcell = (tx << 6) + (yc >> 16);
     if (const std::uint8_t code = map[xcell]; code != 0) {
         publish(code);
         if ((code & kDoorBit) != 0) {
@@ -496,7 +494,7 @@ horizontalCheck:
         MapEdgeFromHorizontal();
         return;
     }
-    ycell = static_cast<std::uint16_t>(((xc >> 16) << 6) + ty);
+    ycell = ((xc >> 16) << 6) + ty;
     if (const std::uint8_t code = map[ycell]; code != 0) {
         publish(code);
         if ((code & kDoorBit) != 0) {
@@ -518,7 +516,15 @@ horizontalCheck:
 
 }  // namespace
 
-void CastColumn(int column) {
+namespace {
+
+// Whether the view point stands in a cell that a push-wall is leaving; the
+// same for every column of a frame.
+bool EyeInMovingPushWall() {
+    return TileInMap(eyeTileX, eyeTileY) && tileMap[eyeTileX][eyeTileY] == kMovingPushWall;
+}
+
+void CastRay(int column, bool eyeInPushWall) {
     rayColumn = column;
     int angle = static_cast<std::int16_t>(centreFineAngle + columnAngle[column]);
     if (angle < 0) angle += kFineAngles;
@@ -559,7 +565,7 @@ void CastColumn(int column) {
     const std::int32_t yc = WrapAdd(eyeY, FixedMul(ySlope, xPartial));
     pushShift = 0;
 
-    if (TileInMap(eyeTileX, eyeTileY) && tileMap[eyeTileX][eyeTileY] == kMovingPushWall) {
+    if (eyeInPushWall) {
         xCross = xc;
         yCross = yc;
         rayTileX = static_cast<std::int16_t>(eyeTileX + tileStepX);
@@ -573,6 +579,15 @@ void CastColumn(int column) {
     case 2: StepRay<-1, 1>(xc, yc); break;
     default: StepRay<1, 1>(xc, yc); break;
     }
+}
+
+}  // namespace
+
+void CastColumn(int column) { CastRay(column, EyeInMovingPushWall()); }
+
+void CastWalls() {
+    const bool eyeInPushWall = EyeInMovingPushWall();
+    for (int column = 0; column < viewWidth; ++column) CastRay(column, eyeInPushWall);
 }
 
 // Hit routines ------------------------------------------------------------------------------------
@@ -726,13 +741,22 @@ void DrawMinifiedPost(std::uint8_t* dest, std::ptrdiff_t pitch, const std::uint8
                                static_cast<std::uint32_t>(n);
     // u >> 24 is 127 - floor(64 r / n) for u = 128 * 2^24 - 1 - r * step.
     std::uint32_t u = (std::uint32_t{128} << kStepFraction) - 1 - static_cast<std::uint32_t>(firstR) * step;
-    for (; rows >= 2; rows -= 2) {
+    // Four rows a pass, then what is left one by one.
+    const std::ptrdiff_t pitch2 = 2 * pitch, pitch3 = 3 * pitch;
+    const std::uint32_t step2 = 2 * step, step3 = 3 * step;
+    for (; rows >= 4; rows -= 4) {
         dest[0] = shade[texels[u >> kStepFraction]];
         dest[-pitch] = shade[texels[(u - step) >> kStepFraction]];
-        dest -= 2 * pitch;
-        u -= 2 * step;
+        dest[-pitch2] = shade[texels[(u - step2) >> kStepFraction]];
+        dest[-pitch3] = shade[texels[(u - step3) >> kStepFraction]];
+        dest -= 4 * pitch;
+        u -= 4 * step;
     }
-    if (rows > 0) *dest = shade[texels[u >> kStepFraction]];
+    for (; rows > 0; --rows) {
+        *dest = shade[texels[u >> kStepFraction]];
+        dest -= pitch;
+        u -= step;
+    }
 }
 
 void DrawMagnifiedPost(std::uint8_t* dest, std::ptrdiff_t pitch, const std::uint8_t* texels,
