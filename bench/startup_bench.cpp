@@ -90,7 +90,12 @@ long EndGame(pid_t child) {
     return usage.ru_maxrss;
 }
 
+// A capture taken while the game's window comes or goes can fail; that
+// capture is only missed, where Xlib's default handler would end the process.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 Display* OpenDisplay(benchmark::State& state) {
+    XSetErrorHandler(IgnoreXError);
     const char* name = std::getenv("DISPLAY");
     Display* x = name != nullptr && name[0] != '\0' ? XOpenDisplay(name) : nullptr;
     if (x == nullptr) state.SkipWithError("needs an X display of 320 x 240 (DISPLAY)");
