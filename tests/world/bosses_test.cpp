@@ -644,6 +644,37 @@ protected:
     }
 };
 
+struct SpawnCase {
+    const char* name;
+    int playerY;
+    int runnerY;
+};
+
+class RunnerSpawn : public BossTest, public ::testing::WithParamInterface<SpawnCase> {};
+
+TEST_P(RunnerSpawn, HoldsTheTileSouthOfThePlayerButStandsWhereThePlayerIs) {
+    const SpawnCase& c = GetParam();
+    BuildRoom(3, 3);
+    PutPlayer(TileCentre(7) + 0x1234, TileCentre(c.playerY) - 0x2345);
+    SpawnRunner();
+    const ActorObject& runner = *objListTail;
+    EXPECT_EQ(runner.actorKind, ActorKind::runner);
+    EXPECT_EQ(runner.currentState, StateOf(runnerRun1));
+    EXPECT_EQ(runner.posX, playerObject->posX);
+    EXPECT_EQ(runner.posY, playerObject->posY);
+    EXPECT_EQ(runner.tileX, 7);
+    EXPECT_EQ(runner.tileY, c.runnerY);
+    EXPECT_EQ(actorMap[7][c.runnerY], ActorCellOf(&runner));
+    EXPECT_EQ(runner.heading, north);
+    EXPECT_EQ(runner.scratch1, 6);
+}
+
+// A marker on the map's last row (no border wall) keeps the runner on the
+// player's own tile rather than off the grid.
+INSTANTIATE_TEST_SUITE_P(Rows, RunnerSpawn,
+                         ::testing::Values(SpawnCase{"InsideTheMap", 10, 11}, SpawnCase{"OnTheLastRow", 63, 63}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Runner, CoversSixTileCentresJumpsShoutsAndEndsTheEpisode) {
     BuildCorridor();
     SoundWatch sounds;
