@@ -26,6 +26,7 @@
 #include "render/view.h"
 #include "render/vl.h"
 #include "sound/sd.h"
+#include "ui/controlpanel.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 
@@ -60,6 +61,7 @@ void GameMain() {
     SD_MapDigitizedSounds();
 
     LoadSettings();
+    ReadSaveSlots();
 
     DrawSignOnDecorations();
     VL_PresentScreen();
