@@ -56,7 +56,8 @@ std::vector<std::string> RoomRows() {
 class SoundWatch {
 public:
     SoundWatch()
-        : savedChunks_(audioChunks), savedCount_(audioStartCount), savedMode_(soundMode), savedTable_(effectTable) {
+        : savedChunks_(audioChunks), savedCount_(audioStartCount), savedMode_(soundMode), savedTable_(effectTable),
+          savedNumber_(effectNumber), savedPriority_(effectPriority) {
         pointers_.assign(kFMEffectsStart, chunk_);
         audioChunks = pointers_.data();
         audioStartCount = kFMEffectsStart + 1;
@@ -70,8 +71,8 @@ public:
         audioStartCount = savedCount_;
         soundMode = savedMode_;
         effectTable = savedTable_;
-        effectPriority = 0;
-        effectNumber = 0;
+        effectNumber = savedNumber_;
+        effectPriority = savedPriority_;
     }
     static int Last() { return effectNumber; }
 
@@ -79,7 +80,8 @@ private:
     std::uint8_t chunk_[6] = {1, 0, 0, 0, 0, 0};  // length 1, priority 0
     std::vector<std::uint8_t*> pointers_;
     std::uint8_t** savedChunks_;
-    std::int32_t savedCount_, savedMode_, savedTable_;
+    std::int32_t savedCount_, savedMode_, savedTable_, savedNumber_;
+    std::uint16_t savedPriority_;
 };
 
 class BossTest : public ActorTest {
