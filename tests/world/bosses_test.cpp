@@ -84,7 +84,7 @@ private:
     std::uint16_t savedPriority_;
 };
 
-class BossTest : public ActorTest {
+class BossesTest : public ActorTest {
 protected:
     void SetUp() override {
         ActorTest::SetUp();
@@ -149,7 +149,7 @@ struct DistanceCase {
     int step;   // the way it goes in x at its tile centre
 };
 
-class KeepingDistance : public BossTest, public ::testing::WithParamInterface<DistanceCase> {};
+class KeepingDistance : public BossesTest, public ::testing::WithParamInterface<DistanceCase> {};
 
 TEST_P(KeepingDistance, AGrenadierStepsAwayInsideThreeTilesAndClosesInFromFour) {
     const DistanceCase& c = GetParam();
@@ -181,7 +181,7 @@ struct FireCase {
     bool wallBetween = false;
 };
 
-class OpeningFire : public BossTest, public ::testing::WithParamInterface<FireCase> {};
+class OpeningFire : public BossesTest, public ::testing::WithParamInterface<FireCase> {};
 
 TEST_P(OpeningFire, ByTheRollTheFrameAndAFreeRecord) {
     const FireCase& c = GetParam();
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
         FireCase{"FlamerPoolFull", ActorKind::flamer, flamerPursue1, 0, 1, flamerPursue1, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BossTest, AFlamerDodgesTowardThePlayerOutOfSightAndNeverOpensADoor) {
+TEST_F(BossesTest, AFlamerDodgesTowardThePlayerOutOfSightAndNeverOpensADoor) {
     // Player west of a door, flamer east of it.
     BuildLevel({"#########", "#aaa|bbb#", "#########"}, 2, 2);
     PutPlayerOnTile(2, 2);
@@ -244,7 +244,7 @@ struct LaunchCase {
     int degrees;
 };
 
-class Launching : public BossTest, public ::testing::WithParamInterface<LaunchCase> {};
+class Launching : public BossesTest, public ::testing::WithParamInterface<LaunchCase> {};
 
 TEST_P(Launching, SendsItsProjectileTowardThePlayerWithItsSound) {
     const LaunchCase& c = GetParam();
@@ -286,7 +286,7 @@ INSTANTIATE_TEST_SUITE_P(
                    45}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BossTest, AFullPoolCostsTheShotNotTheGame) {
+TEST_F(BossesTest, AFullPoolCostsTheShotNotTheGame) {
     BuildRoom(4, 4);
     ActorObject* flamer = Alerted(ActorKind::flamer, flamerShoot3, 10, 10);
     ActorObject* grenadier = Alerted(ActorKind::grenadier, grenadierShoot2, 12, 10);
@@ -312,7 +312,7 @@ struct FlightCase {
     std::int32_t dx, dy;
 };
 
-class Flying : public BossTest, public ::testing::WithParamInterface<FlightCase> {};
+class Flying : public BossesTest, public ::testing::WithParamInterface<FlightCase> {};
 
 TEST_P(Flying, EastAndSouthAreHeldToATileAFrameWestAndNorthAreNot) {
     const FlightCase& c = GetParam();
@@ -346,7 +346,7 @@ struct ObstacleCase {
     bool stops;
 };
 
-class Obstacles : public BossTest, public ::testing::WithParamInterface<ObstacleCase> {};
+class Obstacles : public BossesTest, public ::testing::WithParamInterface<ObstacleCase> {};
 
 TEST_P(Obstacles, ActorsAndBodiesAreFlownThroughWhatBlocksStopsIt) {
     const ObstacleCase& c = GetParam();
@@ -388,7 +388,7 @@ struct EdgeCase {
     int degrees;
 };
 
-class MapEdges : public BossTest, public ::testing::WithParamInterface<EdgeCase> {};
+class MapEdges : public BossesTest, public ::testing::WithParamInterface<EdgeCase> {};
 
 TEST_P(MapEdges, AProjectileLeavingTheMapStopsThere) {
     const EdgeCase& c = GetParam();
@@ -421,7 +421,7 @@ struct HitCase {
     int damage;
 };
 
-class HittingThePlayer : public BossTest, public ::testing::WithParamInterface<HitCase> {};
+class HittingThePlayer : public BossesTest, public ::testing::WithParamInterface<HitCase> {};
 
 TEST_P(HittingThePlayer, HurtsItByKindAndVanishesWithoutABlast) {
     const HitCase& c = GetParam();
@@ -444,7 +444,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, HittingThePlayer,
                                            HitCase{"FlameLeast", ActorKind::flame, flameFly2, 7, 0}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BossTest, JustOutOfReachThePlayerIsPassed) {
+TEST_F(BossesTest, JustOutOfReachThePlayerIsPassed) {
     BuildRoom(10, 10);
     ActorObject* shot = Projectile(ActorKind::rocket, rocketFly, TileCentre(10) + 0xC000, TileCentre(10), 0, 0);
     T_Flight(shot);
@@ -452,7 +452,7 @@ TEST_F(BossTest, JustOutOfReachThePlayerIsPassed) {
     EXPECT_EQ(shot->currentState, StateOf(rocketFly));
 }
 
-TEST_F(BossTest, ARocketOnAWallBlastsWithItsSoundAndThenIsGone) {
+TEST_F(BossesTest, ARocketOnAWallBlastsWithItsSoundAndThenIsGone) {
     BuildLevel(kLongHall, 3, kRow);
     SoundWatch sounds;
     ActorObject* rocket = Projectile(ActorKind::rocket, rocketFly, TileCentre(26), TileCentre(kRow), 0);
@@ -475,7 +475,7 @@ TEST_F(BossTest, ARocketOnAWallBlastsWithItsSoundAndThenIsGone) {
     EXPECT_EQ(seen, (std::vector<StateId>{blast1, blast2, blast3}));
 }
 
-TEST_F(BossTest, ARocketLeavesAPuffOfSmokeEachTimeItsStateRunsOut) {
+TEST_F(BossesTest, ARocketLeavesAPuffOfSmokeEachTimeItsStateRunsOut) {
     BuildRoom(3, 3);
     ActorObject* rocket = Projectile(ActorKind::rocket, rocketFly, TileCentre(10), TileCentre(10), 90);
     frameTics = 1;
@@ -500,7 +500,7 @@ TEST_F(BossTest, ARocketLeavesAPuffOfSmokeEachTimeItsStateRunsOut) {
     EXPECT_FALSE(InList(puff));
 }
 
-TEST_F(BossTest, AFlameMovesOnlyWhenOneOfItsStatesRunsOut) {
+TEST_F(BossesTest, AFlameMovesOnlyWhenOneOfItsStatesRunsOut) {
     BuildRoom(3, 10);
     ActorObject* flame = Projectile(ActorKind::flame, flameFly1, TileCentre(15), TileCentre(10), 180, 0x1200);
     const std::int32_t start = flame->posX;
@@ -529,7 +529,7 @@ struct PauseCase {
     int tics;
 };
 
-class DeathPauses : public BossTest, public ::testing::WithParamInterface<PauseCase> {};
+class DeathPauses : public BossesTest, public ::testing::WithParamInterface<PauseCase> {};
 
 TEST_P(DeathPauses, AreSetBySoundModeAtTheSpawn) {
     const PauseCase& c = GetParam();
@@ -549,7 +549,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PauseCase{"ColossusSetsItsSecondForm", SpawnColossus, bareColossusDie2, 1, 140}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(BossTest, ADyingRocketeerPausesBeforeItsFallByTheSoundMode) {
+TEST_F(BossesTest, ADyingRocketeerPausesBeforeItsFallByTheSoundMode) {
     for (const auto& [mode, pause] : {std::pair{1, 140}, std::pair{0, 5}}) {
         BuildRoom(3, 3);
         digiMode = mode;
@@ -569,7 +569,7 @@ TEST_F(BossTest, ADyingRocketeerPausesBeforeItsFallByTheSoundMode) {
     }
 }
 
-TEST_F(BossTest, TheColossusAndItsSecondFormAreTwoKillsAndOneInTheTotal) {
+TEST_F(BossesTest, TheColossusAndItsSecondFormAreTwoKillsAndOneInTheTotal) {
     BuildLevel(kLongHall, 3, kRow);
     PutPlayerOnTile(3, kRow);
     SpawnColossus(12, kRow);
@@ -607,7 +607,7 @@ TEST_F(BossTest, TheColossusAndItsSecondFormAreTwoKillsAndOneInTheTotal) {
     EXPECT_EQ(progress.killTotal, 1);
 }
 
-TEST_F(BossTest, TheColossusStompsOnlyWithinEarshot) {
+TEST_F(BossesTest, TheColossusStompsOnlyWithinEarshot) {
     BuildLevel({"#######", "#aa|bb#", "#######"}, 2, 2);
     PutPlayerOnTile(2, 2);
     SoundWatch sounds;
@@ -623,7 +623,7 @@ TEST_F(BossTest, TheColossusStompsOnlyWithinEarshot) {
 
 // The runner -----------------------------------------------------------------------------------
 
-class Runner : public BossTest {
+class Runner : public BossesTest {
 protected:
     // A corridor north from (5, 14); the exit marker on (5, 11), the player
     // facing north just south of it.
@@ -652,7 +652,7 @@ struct SpawnCase {
     int runnerY;
 };
 
-class RunnerSpawn : public BossTest, public ::testing::WithParamInterface<SpawnCase> {};
+class RunnerSpawn : public BossesTest, public ::testing::WithParamInterface<SpawnCase> {};
 
 TEST_P(RunnerSpawn, HoldsTheTileSouthOfThePlayerButStandsWhereThePlayerIs) {
     const SpawnCase& c = GetParam();
@@ -730,10 +730,11 @@ TEST_F(Runner, AWalledOffRunnerJumpsWhereItStandsSoTheEpisodeStillEnds) {
 
 // The death replay over real frames ------------------------------------------------------------------
 
-class DeathReplayTest : public BossTest {
+class DeathReplayTest : public BossesTest {
 protected:
     void SetUp() override {
-        BossTest::SetUp();
+        BossesTest::SetUp();
+        manualClock_ = ManualClockActive();
         OpenTestScreen(320, 200);
         ResetGraphics();
         InstallBlockFont(2, 8, 4);
@@ -748,7 +749,8 @@ protected:
         fontNumber = savedFont_;
         dissolveNext = false;
         ResetGraphics();
-        BossTest::TearDown();
+        if (!manualClock_) UseRealClock();
+        BossesTest::TearDown();
     }
     // A grenadier on (bossX, kRow) killed by the player on (playerX, kRow).
     ActorObject* KilledGrenadier(int playerX, int bossX) {
@@ -772,6 +774,7 @@ protected:
     std::int32_t savedViewSize_ = 0;
     std::uint8_t savedBorder_ = 0;
     std::int32_t savedFont_ = 0;
+    bool manualClock_ = false;
 };
 
 TEST_F(DeathReplayTest, TheFirstDeathShowsTheMessageAndReplaysTheSecondWinsTheLevel) {

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/clock.h"
 #include "world/player_fixture.h"
 #include "world/playeruse.h"
 
@@ -338,7 +339,12 @@ TEST_F(PlayerTest, ExitMarkerStartsOneRunnerAndTheSpinThenBacksAwayNorth) {
     DrawWalls(kRoom);
     PutObject(5, 7, 20);
     PutObject(6, 7, kExitMarker);
+    // The level's random numbers start from the clock; from a fixed one the
+    // runner's first state time is the same in every run.
+    const bool manualClock = ManualClockActive();
+    UseManualClock(0);
     Build();
+    if (!manualClock) UseRealClock();
 
     for (int frame = 0; frame < 20 && progress.victory == 0; ++frame) Frame({.moveY = -100}, 2);
     ASSERT_EQ(progress.victory, 1);
