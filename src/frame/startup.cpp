@@ -21,6 +21,7 @@
 #include "frame/playloop.h"
 #include "frame/quit.h"
 #include "frame/signon.h"
+#include "platform/handheld.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/view.h"
@@ -45,6 +46,7 @@ void StartSdl() {
 }  // namespace
 
 void GameMain() {
+    PlatformStart();
     DetectDataSet();
     StartSdl();
     IN_PumpEvents();
