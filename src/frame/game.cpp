@@ -391,11 +391,13 @@ void RunDemo(int n) {
     progress.difficulty = kDemoDifficulty;
     progress.floorIndex = static_cast<std::int8_t>(start[0]);
     // The demo ends where its length says, but never past its chunk nor
-    // inside its header; a length that does not come out at whole records
-    // ends after the last whole one (the reader never takes a part record).
+    // inside its header, and always after a whole record: a length that is
+    // not 4 + 3n, or runs past the chunk, ends the demo after its last whole
+    // record as the end marker would.
     const std::int32_t length = start[1] | start[2] << 8;
-    demoEnd = start + std::clamp(length, kDemoHeaderSize, size);
+    const std::int32_t records = (std::clamp(length, kDemoHeaderSize, size) - kDemoHeaderSize) / kDemoRecordSize;
     demoPtr = start + kDemoHeaderSize;
+    demoEnd = demoPtr + records * kDemoRecordSize;
 
     VL_FadeOut(kFadeSteps);
     US_SetColors(0, 15);
