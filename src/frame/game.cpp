@@ -332,6 +332,10 @@ void ShowLevelIntro() {
     const int s = static_cast<int>(scaleFactor);
     const int w = static_cast<int>(screenWidth);
     const int h = static_cast<int>(screenHeight);
+    // The banner's window below is in screen pixels and only for the
+    // loading bar: the text window play had is given back afterwards (a
+    // message box in play is centred in it).
+    const std::uint16_t saved[4] = {windowX, windowY, windowW, windowH};
     StatusFloor();
     VL_BarScaledCoord(0, 0, w, h - 39 * s, borderColour);
     VH_DrawLatchedPictureAt((w - kBannerWidth * s) >> 4, (h - 88 * s) >> 1, kIntroBanner);
@@ -344,6 +348,10 @@ void ShowLevelIntro() {
     VL_FadeIn(kFadeSteps);
     DrawLoadingBar(10, 10);
     IN_WaitInput(kIntroWaitTics);
+    windowX = saved[0];
+    windowY = saved[1];
+    windowW = saved[2];
+    windowH = saved[3];
     VL_FadeOut(kFadeSteps);
     DrawViewFrame();
     VL_PresentScreen();

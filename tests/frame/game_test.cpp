@@ -20,9 +20,12 @@
 #include "render/vh.h"
 #include "render/vl.h"
 #include "support/program.h"
+#include "support/screen.h"
+#include "ui/text.h"
 #include "support/stock_data.h"
 #include "world/actors.h"
 #include "world/level.h"
+#include "world/statusbar.h"
 #include "world/playerstatus.h"
 #include "world/world.h"
 
@@ -101,6 +104,38 @@ TEST(DeathTurn, FacesTheKillerOrTurnsAroundTheShorterWay) {
     // and the other way round.
     EXPECT_FALSE(DeathTurnIsClockwise(10, 189));
     EXPECT_TRUE(DeathTurnIsClockwise(10, 191));
+}
+
+// The loading bar ----------------------------------------------------------------------
+
+TEST(LoadingBar, FillsItsShareOfTheBannersBottomEdge) {
+    OpenTestScreen(640, 480);  // scale 2
+    windowX = 96;
+    windowY = 152;
+    windowW = 448;
+    windowH = 96;
+    struct Case {
+        int current, total;
+        int filled;  // screen pixels of the 428-pixel bar
+    };
+    const Case cases[] = {{10, 10, 428}, {5, 10, 214}, {1, 3, 142}, {0, 10, 0}, {3, 0, 0}, {12, 10, 428}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.current) + " of " + std::to_string(c.total));
+        FillSurface(drawBuffer, 7);
+        DrawLoadingBar(c.current, c.total);
+        const int left = 96 + 10, top = 152 + 96 - 6;
+        for (int x = left - 1; x <= left + 428; ++x) {
+            // The lit upper line stops one art pixel short of the bar's end.
+            const int upper = x < left || x >= left + 428 ? 7 : x < left + c.filled - 2 ? 50 : x < left + c.filled ? 32 : 0;
+            const int lower = x < left || x >= left + 428 ? 7 : x < left + c.filled ? 32 : 0;
+            ASSERT_EQ(BufferPixel(x, top), upper) << "x " << x;
+            ASSERT_EQ(BufferPixel(x, top + 1), upper) << "x " << x;
+            ASSERT_EQ(BufferPixel(x, top + 2), lower) << "x " << x;
+            ASSERT_EQ(BufferPixel(x, top + 3), lower) << "x " << x;
+        }
+        EXPECT_EQ(BufferPixel(left, top - 1), 7);
+        EXPECT_EQ(BufferPixel(left, top + 4), 7);
+    }
 }
 
 // On the stock data set --------------------------------------------------------------------
@@ -408,6 +443,36 @@ TEST_F(StockGameLoop, TheDeathTurnEndsFacingTheKiller) {
         EXPECT_EQ(progress.lives, 2);
         EXPECT_EQ(progress.weapon, 1);
     }
+}
+
+TEST_F(StockGameLoop, TheIntroShowsTheBannerAndGivesTheTextWindowBack) {
+    BeginNewGame(2, 0);
+    startGameRequested = false;
+    BuildLevel();
+    windowX = 0;
+    windowY = 0;
+    windowW = 320;
+    windowH = 200;
+    std::vector<std::vector<std::uint8_t>> shown;
+    static std::vector<std::vector<std::uint8_t>>* frames;
+    frames = &shown;
+    // The screen as it was when each fade began.
+    VL_SetPaletteObserver([](const SDL_Color*) {
+        if (frames->empty()) frames->push_back(SurfacePixels(displaySurface));
+    });
+    ShowLevelIntro();
+    VL_SetPaletteObserver(nullptr);
+    EXPECT_EQ(windowX, 0);
+    EXPECT_EQ(windowY, 0);
+    EXPECT_EQ(windowW, 320);
+    EXPECT_EQ(windowH, 200);
+    ASSERT_FALSE(shown.empty());
+    // The banner in the border's colour above the status bar: the border at
+    // the top-left, the banner's own colours in the middle.
+    const std::vector<std::uint8_t>& intro = shown.front();
+    EXPECT_EQ(intro[0], borderColour);
+    EXPECT_NE(intro[100 * 320 + 160], borderColour);
+    EXPECT_TRUE(paletteFaded) << "the intro ends faded out, for the level's first frame to fade in";
 }
 
 }  // namespace
