@@ -22,6 +22,8 @@
 
 #include <cstdint>
 
+#include "ui/controlpanel.h"
+
 struct ActorObject;
 
 // Flags ------------------------------------------------------------------------------
@@ -42,8 +44,8 @@ void BeginNewGame(int difficulty, int episode);
 // enters the score in the high-score table. Returns to the title.
 void RunGame();
 
-constexpr int kEpisodeCount = 6;
-// The floor played after each episode's secret floor (floor 9).
+// The floor played after each episode's secret floor (floor 9); the game
+// has kEpisodeCount episodes (ui/controlpanel.h).
 extern const std::uint8_t secretReturnFloor[kEpisodeCount];
 constexpr int kNoNextFloor = -1;
 // The floor that follows floorIndex of `episode` when the level ended with

@@ -351,9 +351,7 @@ void TitleLoopRound(int& demoCounter) {
     }
 
     VL_FadeOut(30);
-    // Until the control panel is in, its stand-in starts a new game on
-    // episode 1 at difficulty 2 whatever the key; the panel replaces it.
-    RunControlPanel(0);
+    RunControlPanel(0);  // starts or loads a game, or goes back to the title
     if (!startGameRequested && !restoredFromSave) return;
     RunGame();
     VL_FadeOut(30);

@@ -21,6 +21,8 @@
 #include "render/vl.h"
 #include "support/program.h"
 #include "support/screen.h"
+#include "ui/controlpanel_fixture.h"
+#include "ui/menu.h"
 #include "ui/text.h"
 #include "support/stock_data.h"
 #include "world/actors.h"
@@ -174,6 +176,7 @@ protected:
     }
     void TearDown() override {
         SetHighScoreEntryObserver(nullptr);
+        SetMenuInputObserver(nullptr);
         IN_UseTestJoystick(nullptr);
         useJoystick = hadJoystick_;
         VL_SetPaletteObserver(nullptr);
@@ -221,8 +224,11 @@ TEST_F(StockGameLoop, TheAttractSequencePlaysEachDemoToWhereItsRecordingEnded) {
 }
 
 TEST_F(StockGameLoop, AKeyDuringADemoGoesBackToTheTitleWhereTheGameStarts) {
-    // A button pressed for one read, 40 frames into the first demo; in the
-    // game that follows the player dies on each life.
+    // A button pressed for one read, 40 frames into the first demo; then at
+    // the control panel a new game on the first episode at the default
+    // difficulty, in which the player dies on each life.
+    panel::KeyScript script({{SDLK_n}, {SDLK_RETURN}, {SDLK_RETURN}, {SDLK_RETURN}});
+    SetMenuInputObserver([&script] { script.Read(); });
     static int demoReads, deaths;
     static int demoFloor, gameDifficulty;
     demoReads = deaths = 0;
@@ -246,8 +252,10 @@ TEST_F(StockGameLoop, AKeyDuringADemoGoesBackToTheTitleWhereTheGameStarts) {
 
     EXPECT_EQ(demoFloor, firstDemoFloor) << "the first demo was not playing";
     EXPECT_EQ(demoCounter, 1);
-    // The panel's stand-in started a game at difficulty 2, which ran until
-    // its three lives and the last one were lost.
+    SetMenuInputObserver(nullptr);
+    EXPECT_TRUE(script.Finished());
+    // The panel started a game at difficulty 2, which ran until its three
+    // lives and the last one were lost.
     EXPECT_EQ(gameDifficulty, 2);
     EXPECT_EQ(deaths, 4);
     EXPECT_EQ(progress.lives, -1);
