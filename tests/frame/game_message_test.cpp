@@ -1,6 +1,7 @@
 // The view message over a stock floor: in the view's top-left corner at
 // every view size, never under the border drawn around a smaller view, and
-// at (8, 2) of the screen when the view fills it.
+// at (8, 2) of the screen when the view fills it; golden frames of a pickup
+// message at the default view size and at full screen.
 #include <gtest/gtest.h>
 
 #include "render/stock_views.h"
@@ -59,22 +60,15 @@ TEST_F(StockViews, TheViewMessageShowsInsideTheViewAtEverySize) {
             EXPECT_EQ(message.left - viewLeft, 8);
             EXPECT_LE(message.top - viewTop, 4);
         }
-        gameInProgress = false;
-    }
-}
-
-TEST_F(StockViews, APickupMessageAtTheDefaultAndTheFullScreenView) {
-    for (int size : {19, 21}) {
-        SCOPED_TRACE("view size " + std::to_string(size));
-        FillSurface(drawBuffer, 0);
-        BuildFirstFloor();
-        NewViewSize(size);
-        DrawGameScreen();
-        gameInProgress = true;
-        PlaceViewer(31.5, 43.5, 90);
-        ShowViewMessage(kPickupText);
-        RenderFrame();
-        ExpectGolden(size == 19 ? "stock_message_size19" : "stock_message_size21");
+        // The default view and the full screen, looking down the hall: the
+        // frames as a player sees them.
+        if (size == 19 || size == 21) {
+            PlaceViewer(31.5, 43.5, 90);
+            progress.weapon = 1;
+            ShowViewMessage(kPickupText);
+            RenderFrame();
+            ExpectGolden(size == 19 ? "stock_message_size19" : "stock_message_size21");
+        }
         gameInProgress = false;
     }
 }
