@@ -16,6 +16,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/ca.h"
 #include "data/pm.h"
@@ -37,16 +38,17 @@
 
 namespace stockviews {
 
-// Compares the whole draw buffer with tests/golden/render/<name>.png; a
-// frame that differs is written beside the build for a look.
-// BRACKMOOR_UPDATE_GOLDEN=1 writes the golden file instead.
-inline void ExpectGoldenFrame(const std::string& name) {
+// Compares a screen's pixels with tests/golden/<name>.png (name with its
+// directory, "render/hall"); a screen that differs is written beside the
+// build for a look. BRACKMOOR_UPDATE_GOLDEN=1 writes the golden file instead.
+inline void ExpectGoldenScreen(const std::string& name, const std::vector<std::uint8_t>& pixels) {
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(drawBuffer->w) * drawBuffer->h) << name << ": no screen";
     IndexedImage shot;
     shot.width = drawBuffer->w;
     shot.height = drawBuffer->h;
-    shot.pixels = SurfacePixels(drawBuffer);
+    shot.pixels = pixels;
     for (int i = 0; i < 256; ++i) shot.palette[i] = gamePalette[i];
-    const std::string path = GoldenPath("render/" + name);
+    const std::string path = GoldenPath(name);
     if (UpdatingGoldens()) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         ASSERT_TRUE(WriteIndexedPng(path, shot)) << path;
@@ -63,12 +65,17 @@ inline void ExpectGoldenFrame(const std::string& name) {
         ++differing;
     }
     if (differing > 0) {
-        const std::string actual = std::string(BRACKMOOR_BINARY_DIR) + "/render_" + name + "_actual.png";
+        std::string flat = name;
+        for (char& c : flat) c = c == '/' ? '_' : c;
+        const std::string actual = std::string(BRACKMOOR_BINARY_DIR) + "/" + flat + "_actual.png";
         WriteIndexedPng(actual, shot);
         ADD_FAILURE() << name << ": " << differing << " pixels differ, the first at (" << first % shot.width << ", "
                       << first / shot.width << "); this frame is in " << actual;
     }
 }
+
+// The whole draw buffer against tests/golden/render/<name>.png.
+inline void ExpectGoldenFrame(const std::string& name) { ExpectGoldenScreen("render/" + name, SurfacePixels(drawBuffer)); }
 
 class StockViews : public ::testing::Test {
 protected:

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +19,6 @@
 #include "platform/input.h"
 #include "render/stock_views.h"
 #include "sound/sd.h"
-#include "support/png.h"
 #include "support/screen.h"
 #include "ui/highscores.h"
 #include "ui/intermission.h"
@@ -33,32 +31,8 @@ namespace {
 
 using stockviews::StockViews;
 
-// Compares a captured screen with tests/golden/ui/<name>.png; a screen that
-// differs is written beside the build for a look.
 void ExpectPageGolden(const std::string& name, const std::vector<std::uint8_t>& pixels) {
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(drawBuffer->w) * drawBuffer->h) << name << ": no screen";
-    IndexedImage shot;
-    shot.width = drawBuffer->w;
-    shot.height = drawBuffer->h;
-    shot.pixels = pixels;
-    for (int i = 0; i < 256; ++i) shot.palette[i] = gamePalette[i];
-    const std::string path = GoldenPath("ui/" + name);
-    if (UpdatingGoldens()) {
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(WriteIndexedPng(path, shot)) << path;
-        return;
-    }
-    IndexedImage golden;
-    ASSERT_TRUE(ReadIndexedPng(path, &golden)) << "no golden image " << path;
-    ASSERT_EQ(golden.width, shot.width);
-    ASSERT_EQ(golden.height, shot.height);
-    int differing = 0;
-    for (std::size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != golden.pixels[i];
-    if (differing > 0) {
-        const std::string actual = std::string(BRACKMOOR_BINARY_DIR) + "/ui_" + name + "_actual.png";
-        WriteIndexedPng(actual, shot);
-        ADD_FAILURE() << name << ": " << differing << " pixels differ; this screen is in " << actual;
-    }
+    stockviews::ExpectGoldenScreen("ui/" + name, pixels);
 }
 
 // The game records the pages read and write, put back after each test.
