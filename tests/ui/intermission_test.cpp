@@ -2,7 +2,7 @@
 // of time, par, ratios and bonuses; the pages run whole with their sounds,
 // a key cutting the count short, the secret-floor page and the records they
 // leave; the victory averages and its 99:99; the large letters and the
-// breathing portrait's delays.
+// breathing portrait's delays; the jukebox's titles.
 //
 // Every page picture is a plain block whose colour is its own number, so a
 // pixel tells which picture was drawn there.
@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "frame/savegame.h"
+#include "mkdata/audio/music.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "render/vl.h"
@@ -233,6 +234,17 @@ TEST(Verification, EveryTimeGivesThreeCapitals) {
     EXPECT_STREQ(code, other);  // the exclusive-or does not see the order
     VerificationCode(c, other);
     EXPECT_EQ(code[0], other[0]);
+}
+
+// The jukebox shows the stock music under the titles the music was written
+// with, so a renamed or renumbered song shows up here.
+TEST(Jukebox, TitlesAreTheStockMusicsOwn) {
+    for (int item = 0; item < kJukeboxTracks; ++item) {
+        SCOPED_TRACE(item);
+        const std::string title = JukeboxTitle(item);
+        EXPECT_LE(title.size(), 35u);
+        EXPECT_EQ(title.rfind(stock::MusicTitle(jukeboxTracks[item]), 0), 0u) << title;
+    }
 }
 
 // Large letters and breathing ------------------------------------------------------------
