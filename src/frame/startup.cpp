@@ -27,6 +27,7 @@
 #include "render/view.h"
 #include "render/vl.h"
 #include "sound/sd.h"
+#include "ui/controlpanel.h"
 #include "ui/intermission.h"
 #include "ui/menu.h"
 #include "ui/text.h"
@@ -62,6 +63,7 @@ void GameMain() {
     SD_MapDigitizedSounds();
 
     LoadSettings();
+    ReadSaveSlots();
 
     // Holding "m" as the program starts opens the jukebox in place of the
     // sign-on decorations and its prompt.

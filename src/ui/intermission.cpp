@@ -438,126 +438,56 @@ const int jukeboxTracks[kJukeboxTracks] = {
 
 namespace {
 
-// The stock music's own titles, at most 35 characters each.
-const char* const kJukeboxTitles[kJukeboxTracks] = {
-    "Stone Corridors", "Barracks Bustle", "Shadows on the Stair", "Iron March", "Iron Heart",  "Lantern Walk",
-    "Frost Line",      "Watchtower",      "Hollow Wind",          "Supply Lines", "Glasshouse", "Crucible",
-    "Deep Vaults",     "Ember Halls",     "Fuse",                 "Lament",     "Crucible (Reprise)", "Clockwork",
+// The stock music under its own titles (at most 35 characters); the menu
+// engine draws and drives them, six to a page.
+MenuItem jukeboxItems[kJukeboxTracks] = {
+    {itemNormal, "Stone Corridors", nullptr},      {itemNormal, "Barracks Bustle", nullptr},
+    {itemNormal, "Shadows on the Stair", nullptr}, {itemNormal, "Iron March", nullptr},
+    {itemNormal, "Iron Heart", nullptr},           {itemNormal, "Lantern Walk", nullptr},
+    {itemNormal, "Frost Line", nullptr},           {itemNormal, "Watchtower", nullptr},
+    {itemNormal, "Hollow Wind", nullptr},          {itemNormal, "Supply Lines", nullptr},
+    {itemNormal, "Glasshouse", nullptr},           {itemNormal, "Crucible", nullptr},
+    {itemNormal, "Deep Vaults", nullptr},          {itemNormal, "Ember Halls", nullptr},
+    {itemNormal, "Fuse", nullptr},                 {itemNormal, "Lament", nullptr},
+    {itemNormal, "Crucible (Reprise)", nullptr},   {itemNormal, "Clockwork", nullptr},
 };
+constexpr int kPageItems = 6;
+MenuPlacement jukeboxMenu = {24, 86, kPageItems, 0, 32};
 
 constexpr int kJukeboxFontChunk = 2;  // font 1
 constexpr int kFirstMenuPicture = 22, kLastMenuPicture = 54;
-constexpr int kFooterPicture = 30, kCursorPicture = 23, kCursorBlinkPicture = 24;
-constexpr int kMenuX = 24, kMenuY = 86, kMenuItems = 6, kMenuIndent = 32, kItemHeight = 13;
-constexpr int kMenuBackground = 45, kTitleColour = 71;
-constexpr int kMoveSound = 4, kBackSound = 39;
+constexpr int kFooterPicture = 30;
+constexpr int kTitleColour = 71, kMenuTextColour = 29;
 
-// Item states: 1 a track to choose, 2 the track playing.
-std::int16_t jukeboxActive[kJukeboxTracks] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
-
-int ItemColour(int active, bool underCursor) {
-    if (active == 2) return underCursor ? 71 : 74;
-    return underCursor ? 22 : 29;
-}
-
-void DrawJukeboxItem(int page, int index, bool underCursor) {
-    const int item = page * kMenuItems + index;
-    US_SetColors(ItemColour(jukeboxActive[item], underCursor), kMenuBackground);
-    printX = kMenuX + kMenuIndent;
-    printY = static_cast<std::uint16_t>(kMenuY + kItemHeight * index);
-    US_Print(kJukeboxTitles[item]);
-    US_SetColors(29, kMenuBackground);
-}
-
-void DrawJukeboxItems(int page, int cursor) {
-    windowX = printX = kMenuX + kMenuIndent;
-    windowY = printY = kMenuY;
-    for (int i = 0; i < kMenuItems; ++i) DrawJukeboxItem(page, i, i == cursor);
-}
-
-// The panel's framed window: the menu colour inside a two-tone edge.
+// The control panel's framed window: the menu colour inside a dark edge at
+// the top and left and a light one at the bottom and right.
 void DrawJukeboxWindow(int x, int y, int w, int h) {
     VH_Bar(x, y, w, h, kMenuBackground);
-    VH_Hlin(x, x + w - 1, y, 43);
-    VH_Vlin(y, y + h - 1, x, 43);
-    VH_Hlin(x, x + w - 1, y + h - 1, 35);
-    VH_Vlin(y, y + h - 1, x + w - 1, 35);
+    VH_Hlin(x, x + w - 1, y, 35);
+    VH_Vlin(y, y + h - 1, x, 35);
+    VH_Hlin(x, x + w - 1, y + h - 1, 43);
+    VH_Vlin(y, y + h - 1, x + w - 1, 43);
 }
 
-int CursorY(int cursor) { return kMenuY - 2 + kItemHeight * cursor; }
-
-// PLACEHOLDER: a small stand-in for HandleMenu, to be replaced by the control
-// panel's menu handler (and its window) once they are part of the program. It moves a
-// blinking cursor over the page's six items with up and down (wrapping),
-// chooses with button 0, Space or Return and backs out with button 1 or
-// Escape; the panel's half-step animation and letter keys are not here.
-int ChooseJukeboxItem(int page, int* cursor) {
-    VH_DrawPicture(kMenuX, CursorY(*cursor), kCursorPicture);
-    DrawJukeboxItem(page, *cursor, true);
-    VL_PresentScreen();
-    IN_ResetKeys();
-
-    bool lit = true;
-    std::uint32_t blinkStart = static_cast<std::uint32_t>(GetTimeCount());
-    int chosen = -1;
-    for (;;) {
-        const std::uint32_t now = static_cast<std::uint32_t>(GetTimeCount());
-        if (now - blinkStart > (lit ? 8u : 70u)) {
-            lit = !lit;
-            VH_DrawPicture(kMenuX, CursorY(*cursor), lit ? kCursorPicture : kCursorBlinkPicture);
-            VL_PresentScreen();
-            blinkStart = now;
-        } else {
-            SleepMilliseconds(5);
-        }
-
-        IN_PumpEvents();
-        MenuInput input;
-        ReadMenuInput(&input);
-        if (input.direction == menuUp || input.direction == menuDown) {
-            VH_Bar(kMenuX - 1, CursorY(*cursor), 25, 16, kMenuBackground);
-            DrawJukeboxItem(page, *cursor, false);
-            *cursor = (*cursor + (input.direction == menuUp ? kMenuItems - 1 : 1)) % kMenuItems;
-            VH_DrawPicture(kMenuX, CursorY(*cursor), kCursorPicture);
-            DrawJukeboxItem(page, *cursor, true);
-            lit = true;
-            blinkStart = static_cast<std::uint32_t>(GetTimeCount());
-            PlayPageSound(kMoveSound);
-            VL_PresentScreen();
-            WaitTics(20);
-        }
-        // Backing out wins when both are asked at once.
-        const bool back = (input.button1 && !keyDown[SDLK_LALT]) || keyDown[SDLK_ESCAPE];
-        if (back) break;
-        if (input.button0 || keyDown[SDLK_SPACE] || keyDown[SDLK_RETURN]) {
-            chosen = *cursor;
-            break;
-        }
-    }
-    IN_ResetKeys();
-    if (chosen < 0) PlayPageSound(kBackSound);
-    return chosen;
-}
-
-void DrawJukeboxPage(int page, int cursor) {
+void DrawJukeboxPage(MenuItem* items) {
     DrawMenuPageBackground();
     VH_DrawPicture(112, 184, kFooterPicture);
-    US_SetColors(29, kMenuBackground);
+    US_SetColors(kMenuTextColour, kMenuBackground);
     DrawJukeboxWindow(22, 80, 280, 91);
-    DrawJukeboxItems(page, cursor);
+    DrawMenu(&jukeboxMenu, items);
 
     US_SetColors(kTitleColour, kMenuBackground);
     windowX = 0;
     windowW = 320;
     printY = 15;
     US_CPrint("Anselm's Jukebox");
-    US_SetColors(29, kMenuBackground);
+    US_SetColors(kMenuTextColour, kMenuBackground);
 }
 
 }  // namespace
 
 const char* JukeboxTitle(int item) {
-    return item >= 0 && item < kJukeboxTracks ? kJukeboxTitles[item] : "";
+    return item >= 0 && item < kJukeboxTracks ? jukeboxItems[item].text : "";
 }
 
 void RunJukebox() {
@@ -566,27 +496,26 @@ void RunJukebox() {
 
     VL_FadeToColor(0, 255, 43, 0, 0, 10);
     const int page = static_cast<int>(ClockMilliseconds() / 10 % 3);
+    MenuItem* items = jukeboxItems + page * kPageItems;
 
     CA_LoadGraphicsChunk(kJukeboxFontChunk);
     for (int chunk = kFirstMenuPicture; chunk <= kLastMenuPicture; ++chunk) CA_LoadGraphicsChunk(chunk);
     CA_LoadSoundsForMode();
     fontNumber = 1;
 
-    int cursor = 0;
-    DrawJukeboxPage(page, cursor);
+    DrawJukeboxPage(items);
     VL_PresentScreen();
     VL_FadeIn(10);
 
-    int playing = -1;
+    MenuItem* playing = nullptr;
     for (;;) {
-        const int chosen = ChooseJukeboxItem(page, &cursor);
+        const int chosen = HandleMenu(&jukeboxMenu, items, nullptr);
         if (chosen < 0) break;
-        const int item = page * kMenuItems + chosen;
-        if (playing >= 0) jukeboxActive[playing] = 1;
-        StartMenuMusic(jukeboxTracks[item]);
-        jukeboxActive[item] = 2;
-        playing = item;
-        DrawJukeboxItems(page, cursor);
+        if (playing != nullptr) playing->active = itemNormal;
+        StartMenuMusic(jukeboxTracks[page * kPageItems + chosen]);
+        playing = &items[chosen];
+        playing->active = itemSpecial;
+        DrawMenu(&jukeboxMenu, items);
         VL_PresentScreen();
     }
 

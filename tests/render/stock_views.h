@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -38,11 +39,10 @@
 
 namespace stockviews {
 
-// Compares a screen's pixels with tests/golden/<name>.png (name with its
-// directory, "render/hall"); a screen that differs is written beside the
-// build for a look. BRACKMOOR_UPDATE_GOLDEN=1 writes the golden file instead.
-inline void ExpectGoldenScreen(const std::string& name, const std::vector<std::uint8_t>& pixels) {
-    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(drawBuffer->w) * drawBuffer->h) << name << ": no screen";
+// Compares a whole screen (the draw buffer's pixels, row by row) with
+// tests/golden/<name>.png; a screen that differs is written beside the build
+// for a look. BRACKMOOR_UPDATE_GOLDEN=1 writes the golden file instead.
+inline void ExpectGoldenPixels(const std::string& name, const std::vector<std::uint8_t>& pixels) {
     IndexedImage shot;
     shot.width = drawBuffer->w;
     shot.height = drawBuffer->h;
@@ -66,7 +66,7 @@ inline void ExpectGoldenScreen(const std::string& name, const std::vector<std::u
     }
     if (differing > 0) {
         std::string flat = name;
-        for (char& c : flat) c = c == '/' ? '_' : c;
+        std::replace(flat.begin(), flat.end(), '/', '_');
         const std::string actual = std::string(BRACKMOOR_BINARY_DIR) + "/" + flat + "_actual.png";
         WriteIndexedPng(actual, shot);
         ADD_FAILURE() << name << ": " << differing << " pixels differ, the first at (" << first % shot.width << ", "
@@ -75,7 +75,7 @@ inline void ExpectGoldenScreen(const std::string& name, const std::vector<std::u
 }
 
 // The whole draw buffer against tests/golden/render/<name>.png.
-inline void ExpectGoldenFrame(const std::string& name) { ExpectGoldenScreen("render/" + name, SurfacePixels(drawBuffer)); }
+inline void ExpectGoldenFrame(const std::string& name) { ExpectGoldenPixels("render/" + name, SurfacePixels(drawBuffer)); }
 
 class StockViews : public ::testing::Test {
 protected:

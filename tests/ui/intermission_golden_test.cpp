@@ -32,7 +32,7 @@ namespace {
 using stockviews::StockViews;
 
 void ExpectPageGolden(const std::string& name, const std::vector<std::uint8_t>& pixels) {
-    stockviews::ExpectGoldenScreen("ui/" + name, pixels);
+    stockviews::ExpectGoldenPixels("ui/" + name, pixels);
 }
 
 // The game records the pages read and write, put back after each test.
