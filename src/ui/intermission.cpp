@@ -24,6 +24,7 @@
 #include "render/vl.h"
 #include "sound/sd.h"
 #include "ui/articles.h"
+#include "ui/controlpanel.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 #include "world/playerstatus.h"
@@ -459,21 +460,11 @@ constexpr int kFirstMenuPicture = 22, kLastMenuPicture = 54;
 constexpr int kFooterPicture = 30;
 constexpr int kTitleColour = 71, kMenuTextColour = 29;
 
-// The control panel's framed window: the menu colour inside a dark edge at
-// the top and left and a light one at the bottom and right.
-void DrawJukeboxWindow(int x, int y, int w, int h) {
-    VH_Bar(x, y, w, h, kMenuBackground);
-    VH_Hlin(x, x + w - 1, y, 35);
-    VH_Vlin(y, y + h - 1, x, 35);
-    VH_Hlin(x, x + w - 1, y + h - 1, 43);
-    VH_Vlin(y, y + h - 1, x + w - 1, 43);
-}
-
 void DrawJukeboxPage(MenuItem* items) {
     DrawMenuPageBackground();
     VH_DrawPicture(112, 184, kFooterPicture);
     US_SetColors(kMenuTextColour, kMenuBackground);
-    DrawJukeboxWindow(22, 80, 280, 91);
+    DrawMenuWindow(22, 80, 280, 91);
     DrawMenu(&jukeboxMenu, items);
 
     US_SetColors(kTitleColour, kMenuBackground);
