@@ -22,6 +22,7 @@
 #include "frame/playloop.h"
 #include "frame/quit.h"
 #include "frame/signon.h"
+#include "platform/handheld.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/view.h"
@@ -47,6 +48,7 @@ void StartSdl() {
 }  // namespace
 
 void GameMain() {
+    PlatformStart();
     DetectDataSet();
     StartSdl();
     IN_PumpEvents();
