@@ -135,9 +135,10 @@ TEST_F(StockViews, TheVictoryPage) {
     std::vector<std::uint8_t> page;
     IN_UseTestJoystick([&page] {
         if (page.empty()) page = SurfacePixels(drawBuffer);
-        PushKey(SDLK_RETURN, true);
+        PushKey(SDLK_ESCAPE, true);  // past the page and the episode's closing text
         return TestJoystickState{};
     });
+    useJoystick = true;  // the closing text reads the pad
     RunVictorySequence();
     ExpectPageGolden("victory", page);
 }

@@ -63,6 +63,7 @@ protected:
     }
     void TearDown() override {
         SetPageSoundObserver(nullptr);
+        useJoystick = false;
         IN_UseTestJoystick(nullptr);
         IN_PumpEvents();
         IN_ResetKeys();
@@ -412,10 +413,12 @@ TEST_F(Pages, VictoryShowsTotalTimeAveragesAndTheCodeOnHardGames) {
         progress.difficulty = static_cast<std::int16_t>(difficulty);
         FillSurface(drawBuffer, 0);
         IN_UseTestJoystick([] {
-            PushKey(SDLK_RETURN, true);
+            PushKey(SDLK_ESCAPE, true);  // past the page and the episode's closing text
             return TestJoystickState{};
         });
+        useJoystick = true;  // the closing text reads the pad
         RunVictorySequence();
+        useJoystick = false;
         IN_UseTestJoystick(nullptr);
         const int time[4] = {1, 2, 3, 4};
         EXPECT_EQ(BufferPixel(114, 65) - 57, time[0]);
