@@ -138,12 +138,18 @@ void PlaceEye(std::int32_t x, std::int32_t y, int angleDeg) {
 
 namespace {
 
+// The message goes in the top-left corner of the view, 8 art pixels in and
+// 2 down: at (8, 2) when the view fills the screen. Over a smaller view it
+// moves with the view's corner (the first art pixel wholly inside it), so
+// that the border drawn after it never covers it; whatever of a long
+// message runs past a small view is cut off by that border.
 void DrawMessageLine() {
     messageTics -= frameTics;
     US_SetColors(15, 0);
     fontNumber = 0;
-    printX = 8;
-    printY = 2;
+    const std::int32_t s = static_cast<std::int32_t>(scaleFactor);
+    printX = static_cast<std::uint16_t>((viewLeft + s - 1) / s + 8);
+    printY = static_cast<std::uint16_t>((viewTop + s - 1) / s + 2);
     // The text may come from a saved game: it is printed from a copy that is
     // sure to end.
     char text[sizeof progress.messageText];
@@ -219,7 +225,7 @@ void DrawView() {
 
     if (messageTics > 0) {
         DrawMessageLine();
-        DrawViewFrameSides();  // a message wider than a small view runs over its border
+        DrawViewFrameSides();  // cuts off what of the message runs past a small view
     }
     // In full-screen view the status bar shows while Tab is held, unless the
     // player has nothing in hand (the death sequence takes the weapon away).

@@ -215,6 +215,46 @@ TEST(StockArt, FiguresStandOnTheFloorAndThingsHangFromTheCeiling) {
         }
 }
 
+// Figures at their true size: a sprite is drawn as tall as a wall, so a
+// standing figure's front view fills most of its height (a man nearly as
+// tall as the wall, a boss taller, a hound about half), feet on the bottom
+// row, and nothing of any frame cut off at the grid's top or sides.
+TEST(StockArt, FiguresFillTheSpriteAsTheirBuildSuggests) {
+    const ArtSet& art = Art();
+    struct Kind {
+        const char* what;
+        int front;            // the standing (or first walking) front view
+        int lowest, highest;  // its opaque rows' span, in rows of 128
+    };
+    const Kind kinds[] = {
+        {"rifleman", 50, 104, 116},  {"gunner", 138, 104, 118},   {"marksman", 187, 104, 116},
+        {"striker", 238, 104, 116},  {"hound", 99, 52, 76},       {"phantom", 288, 96, 124},
+        {"warlord", 296, 114, 127},  {"grenadier", 307, 112, 127}, {"flamer", 321, 112, 127},
+        {"colossus", 334, 116, 127}, {"pilot", 345, 104, 124},    {"rocketeer", 360, 112, 127},
+        {"overseer", 385, 112, 127}, {"bombardier", 396, 112, 127}, {"captain", 488, 108, 124},
+        {"runner", 408, 96, 116},
+    };
+    for (const Kind& k : kinds) {
+        const Extent e = ExtentOf(art.sprites[k.front]);
+        const int span = e.bottom - e.top + 1;
+        EXPECT_GE(span, k.lowest) << k.what << " (sprite " << k.front << ") stands " << span << " rows tall";
+        EXPECT_LE(span, k.highest) << k.what << " (sprite " << k.front << ") stands " << span << " rows tall";
+        if (std::string(k.what) != "phantom") {
+            EXPECT_EQ(e.bottom, 127) << k.what << ": feet off the bottom row";
+        }
+    }
+    // Every frame of the actors, from the rifleman to the last boss and the
+    // runner of the victory.
+    const std::pair<int, int> actors[] = {{50, 369}, {385, 415}, {488, 498}};
+    for (const auto& [first, last] : actors)
+        for (int s = first; s <= last; ++s) {
+            const Extent e = ExtentOf(art.sprites[s]);
+            EXPECT_GT(e.top, 0) << "sprite " << s << " is cut off at the top";
+            EXPECT_GT(e.left, 0) << "sprite " << s << " is cut off at the left";
+            EXPECT_LT(e.right, 127) << "sprite " << s << " is cut off at the right";
+        }
+}
+
 // The weapon is drawn over the view's middle square, full height, in a view
 // that is usually wider: it must stand on the bottom edge, keep clear of
 // the square's sides (an arm running off a side would end in mid-air), and

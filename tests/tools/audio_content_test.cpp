@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <numeric>
 #include <set>
@@ -21,6 +22,9 @@
 #include "mkdata/audio/fmeffects.h"
 #include "mkdata/audio/opl.h"
 #include "mkdata/audio/preview.h"
+#include "mkdata/audio/synth.h"
+#include "sound/musichook.h"
+#include "sound/sound_fixture.h"
 #include "support/program.h"
 
 namespace {
@@ -347,8 +351,11 @@ TEST(StockDigitized, FiftySoundsHeardWhole) {
             peak = std::max(peak, std::abs(v - 128));
             energy += double(v - 128) * (v - 128);
         }
-        EXPECT_GE(peak, 60) << "too quiet";
-        EXPECT_GE(std::sqrt(energy / s.size()), 8.0) << "mostly silence";
+        // Levels run from half the full level up (the headroom the mixer
+        // needs keeps the full level itself well inside the 8-bit range).
+        EXPECT_GE(peak, stock::synth::kFullLevelPeak / 2) << "too quiet";
+        EXPECT_LE(peak, stock::synth::kFullLevelPeak) << "louder than the full level";
+        EXPECT_GE(std::sqrt(energy / s.size()), stock::synth::kFullLevelPeak / 16.0) << "mostly silence";
         // Not clipped: the 8-bit range's ends never reached.
         EXPECT_TRUE(std::none_of(s.begin(), s.end(), [](std::uint8_t v) { return v == 0 || v == 255; }));
         // Starts and ends at silence, so nothing clicks.
@@ -366,7 +373,8 @@ TEST(StockDigitized, NoTwoSoundsAlike) {
             const std::size_t n = std::min(a.size(), b.size());
             double difference = 0;
             for (std::size_t k = 0; k < n; ++k) difference += std::abs(a[k] - b[k]);
-            EXPECT_GT(difference / n, 4.0) << "digitized sounds " << i << " and " << j;
+            // A thirtieth of the full level on average, sample by sample.
+            EXPECT_GT(difference / n, stock::synth::kFullLevelPeak / 30.0) << "digitized sounds " << i << " and " << j;
         }
 }
 
@@ -420,7 +428,7 @@ TEST(StockAudioPreview, WavFilesOfTheDigitizedSoundsTheEffectsAndEachLoop) {
                                       : static_cast<std::int16_t>(LittleEndian(wav, i, 2));
             peak = std::max(peak, std::abs(v));
         }
-        EXPECT_GT(peak, c.bits == 8 ? 60 : 4000);
+        EXPECT_GT(peak, c.bits == 8 ? stock::synth::kFullLevelPeak / 2 : 1000);
     }
     // The digitized copies are the page samples themselves.
     const auto& samples = Stock().digitized[39].samples;
@@ -455,6 +463,125 @@ TEST(StockAudio, TheSameBytesOnEveryBuild) {
     }
     ASSERT_EQ(again.digitized.size(), first.digitized.size());
     for (std::size_t i = 0; i < first.digitized.size(); ++i) EXPECT_EQ(again.digitized[i].samples, first.digitized[i].samples);
+}
+
+}  // namespace
+
+// --- Headroom -----------------------------------------------------------------------
+//
+// The stock sound played through the sound manager itself: the mixer mixes
+// the digitized channels at full volume and adds the music hook's output,
+// clipping the sum. The loudest planned moment is four digitized sounds
+// starting on the same sample (the player's weapon on its reserved channel
+// and three weapons or cries of enemies on the shared ones) over the music
+// at its loudest. The music's peak over a whole loop of every track is added
+// to the peak of each four-sound mix, a bound for any moment the two meet,
+// and the bound must stay below full scale.
+
+namespace {
+
+class StockMix : public SoundTest {
+protected:
+    soundtest::SoundSet MakeSet() override {
+        soundtest::SoundSet set;
+        set.pages.walls.resize(1);
+        set.pages.sounds = Stock().digitized;
+        set.audio.tone = Stock().tone;
+        set.audio.fm = Stock().fm;
+        set.audio.music = Stock().music;
+        return set;
+    }
+
+    // The loudest sample of a whole loop of the track (and a second of its
+    // way back into it), from the hook as the mixer calls it.
+    int MusicPeak(int track) {
+        int ticks = 700;
+        for (const bk::MusicEvent& e : Stock().music[static_cast<std::size_t>(track)].events) ticks += e.delay;
+        SD_PlayMusic(kMusicStart + track);
+        std::vector<std::int16_t> buffer(2 * 128);
+        int peak = 0;
+        for (long frames = 0; frames < long{ticks} * soundtest::kTicks; frames += 128) {
+            SD_MusicHook(nullptr, reinterpret_cast<std::uint8_t*>(buffer.data()), 4 * 128);
+            for (std::int16_t v : buffer) peak = std::max(peak, std::abs(int{v}));
+        }
+        SD_PauseMusic();
+        CA_FreeAudioChunk(kMusicStart + track);
+        return peak;
+    }
+
+    // The peak of these digitized sounds started on the same sample: the sum
+    // of the sound manager's converted images, as the mixer adds them at full
+    // volume before any clipping.
+    static int SumPeak(const std::vector<int>& sounds) {
+        std::vector<long> sum;
+        for (int index : sounds) {
+            const std::uint8_t* wav = soundBuffers[index];
+            if (wav == nullptr) {
+                ADD_FAILURE() << "sound " << index << " not converted";
+                continue;
+            }
+            const std::uint32_t count = (wav[40] | wav[41] << 8 | wav[42] << 16 | std::uint32_t{wav[43]} << 24) / 2;
+            if (sum.size() < count) sum.resize(count);
+            for (std::uint32_t i = 0; i < count; ++i)
+                sum[i] += static_cast<std::int16_t>(wav[44 + 2 * i] | wav[45 + 2 * i] << 8);
+        }
+        long peak = 0;
+        for (long v : sum) peak = std::max(peak, std::abs(v));
+        return static_cast<int>(peak);
+    }
+
+    // The peak of what the mixer hands the device when these sounds start
+    // together over silence (clipped, so full scale tells of clipping).
+    int RecordedPeak(const std::vector<int>& sounds) {
+        for (int index : sounds) EXPECT_GT(SD_PlayDigitized(index, 0, 0), -1) << index;
+        soundtest::MixRecorder recorder;
+        recorder.Start();
+        RunMixer();
+        EXPECT_TRUE(soundtest::WaitUntil([] { return Mix_Playing(-1) == 0; }));
+        SDL_PauseAudio(1);
+        recorder.Stop();
+        int peak = 0;
+        for (std::int16_t v : recorder.Samples()) peak = std::max(peak, std::abs(int{v}));
+        return peak;
+    }
+};
+
+double Dbfs(int peak) { return 20 * std::log10(std::max(peak, 1) / 32768.0); }
+
+TEST_F(StockMix, TheLoudestPlannedMomentStaysBelowFullScale) {
+    SetModes(2, 2, 1);
+    int music = 0, loudestTrack = 0;
+    for (int track = 0; track < static_cast<int>(Stock().music.size()); ++track) {
+        const int peak = MusicPeak(track);
+        if (peak > music) music = peak, loudestTrack = track;
+    }
+
+    // Digitized sound numbers: 4 machine gun, 5 pistol, 6 gatling gun (the
+    // player's), 21 soldier shot, 11 gunner shot, 10 boss shot, 0 rifleman
+    // alert, 12 rifleman death, 9 warlord death, 1 hound bark, 29 hound bite.
+    struct Moment {
+        const char* what;
+        std::vector<int> sounds;
+    };
+    const Moment moments[] = {
+        {"gatling gun, two soldiers firing, a death cry", {6, 21, 21, 12}},
+        {"machine gun, a gunner and a soldier firing, an alert", {4, 11, 21, 0}},
+        {"pistol, the boss firing, its death cry, a soldier firing", {5, 10, 9, 21}},
+        {"gatling gun, a hound barking and biting, a soldier firing", {6, 1, 29, 21}},
+    };
+    int worst = 0;
+    for (const Moment& m : moments) {
+        // The mixer converts the images to the device's rate, which may move
+        // a peak a little: the larger of the two counts.
+        const int digitized = std::max(SumPeak(m.sounds), RecordedPeak(m.sounds));
+        const int bound = digitized + music;
+        worst = std::max(worst, bound);
+        EXPECT_LT(bound, 32767) << m.what << ": digitized peak " << digitized << " + music peak " << music;
+        std::printf("headroom: %s: digitized %d (%.1f dBFS), with the music %d (%.1f dBFS)\n", m.what,
+                    digitized, Dbfs(digitized), bound, Dbfs(bound));
+    }
+    std::printf("headroom: music peak %d (%.1f dBFS, track %d); loudest planned mix %d (%.1f dBFS)\n", music,
+                Dbfs(music), loudestTrack, worst, Dbfs(worst));
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -321,12 +323,201 @@ TEST(StockDataBuild, TheSameBytesOnEveryRun) {
     for (const auto& [name, bytes] : first) EXPECT_TRUE(second.count(name) && second[name] == bytes) << name;
 }
 
-// The smaller sets carry the same content under their own extension.
-TEST(StockDataBuild, EveryExtensionNamesItsFiles) {
-    for (const char* ext : {"bk3", "bk1"}) {
-        ScratchDir dir;
-        Build(dir, {"--ext", ext});
-        for (const char* base : kFiles) EXPECT_TRUE(dir.Exists(std::string(base) + ext)) << base << ext;
+// The smaller sets ----------------------------------------------------------------------
+//
+// bk1 holds episode 1 and bk3 episodes 1 to 3, as start-up's detection makes
+// them available; the rest of their content is bk6's, less what only the
+// other episodes use. All three are built once and read in turn with the
+// game's own readers.
+
+struct SmallerSet {
+    const char* extension;
+    int episodes;
+};
+constexpr SmallerSet kSets[] = {{"bk1", 1}, {"bk3", 3}, {"bk6", 6}};
+
+// What a set looks like through the readers, for comparing one with another.
+struct SetAsRead {
+    std::array<std::uint8_t, 6> available{};
+    std::vector<bool> levels;
+    std::vector<std::string> pages;   // empty string = empty page
+    std::vector<std::string> chunks;  // empty string = missing chunk
+    std::vector<bk::MapLevel> planes; // the present levels, in order
+    std::int32_t spriteStart = 0, soundStart = 0;
+};
+
+class StockSmallerSets : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        for (int i = 0; i < 3; ++i) {
+            dirs_[i] = new ScratchDir;
+            Build(*dirs_[i], {"--ext", kSets[i].extension});
+        }
+        for (int i = 0; i < 3; ++i) read_[i] = Read(*dirs_[i]);
+    }
+    static void TearDownTestSuite() {
+        for (ScratchDir*& dir : dirs_) {
+            delete dir;
+            dir = nullptr;
+        }
+    }
+
+    static SetAsRead Read(const ScratchDir& dir) {
+        const fs::path previous = fs::current_path();
+        std::uint8_t savedAvailable[6];
+        std::memcpy(savedAvailable, episodeAvailable, sizeof savedAvailable);
+        for (int e = 0; e < 6; ++e) episodeAvailable[e] = e == 0;  // as the program starts
+        fs::current_path(dir.path());
+        DetectDataSet();
+        PM_LoadPageFile();
+        CA_OpenDataFiles();
+
+        SetAsRead set;
+        std::memcpy(set.available.data(), episodeAvailable, 6);
+        set.spriteStart = PMSpriteStart;
+        set.soundStart = PMSoundStart;
+        for (int page = 0; page < pageCount; ++page)
+            set.pages.emplace_back(reinterpret_cast<const char*>(PM_GetPage(page)), PM_GetPageSize(page));
+        // Demos are recorded on each set; the rest of the graphics is compared.
+        for (int chunk = 0; chunk < kNumGraphicsChunks; ++chunk)
+            set.chunks.push_back(chunk >= 151 && chunk <= 154 ? "" : Chunk(chunk));
+        for (int map = 0; map < kNumMaps; ++map) {
+            set.levels.push_back(mapHeaders[map] != nullptr);
+            if (!mapHeaders[map]) continue;
+            CA_LoadMapPlanes(map);
+            bk::MapLevel level;
+            for (int p = 0; p < 3; ++p)
+                for (int t = 0; t < 64 * 64; ++t) level.planes[p][t] = mapPlanes[p][t];
+            set.planes.push_back(level);
+        }
+
+        CA_CloseDataFiles();
+        PM_FreePageFile();
+        fs::current_path(previous);
+        std::memcpy(episodeAvailable, savedAvailable, sizeof savedAvailable);
+        return set;
+    }
+
+    static std::uintmax_t TotalBytes(const ScratchDir& dir) {
+        std::uintmax_t total = 0;
+        for (const auto& entry : fs::directory_iterator(dir.path())) total += entry.file_size();
+        return total;
+    }
+
+    static ScratchDir* dirs_[3];
+    static SetAsRead read_[3];
+};
+ScratchDir* StockSmallerSets::dirs_[3] = {};
+SetAsRead StockSmallerSets::read_[3];
+
+TEST_F(StockSmallerSets, EachSetHoldsItsOwnFilesOnly) {
+    for (int i = 0; i < 3; ++i) {
+        const std::string ext = kSets[i].extension;
+        std::set<std::string> expected;
+        for (const char* base : kFiles) {
+            const std::string name = base;
+            const bool hint = name.rfind("hintep", 0) == 0;
+            if (!hint || name[6] - '0' <= kSets[i].episodes) expected.insert(name + ext);
+        }
+        std::set<std::string> seen;
+        for (const auto& entry : fs::directory_iterator(dirs_[i]->path())) seen.insert(entry.path().filename().string());
+        EXPECT_EQ(seen, expected) << ext;
+    }
+}
+
+TEST_F(StockSmallerSets, SmallerSetsAreSmaller) {
+    for (const char* base : {"vswap.", "gamemaps."}) {
+        const std::uintmax_t b1 = fs::file_size(dirs_[0]->File(std::string(base) + "bk1"));
+        const std::uintmax_t b3 = fs::file_size(dirs_[1]->File(std::string(base) + "bk3"));
+        const std::uintmax_t b6 = fs::file_size(dirs_[2]->File(std::string(base) + "bk6"));
+        EXPECT_LT(b1, b3) << base;
+        EXPECT_LT(b3, b6) << base;
+    }
+    EXPECT_LT(TotalBytes(*dirs_[0]), TotalBytes(*dirs_[1]));
+    EXPECT_LT(TotalBytes(*dirs_[1]), TotalBytes(*dirs_[2]));
+}
+
+// The episode menu offers what detection made available; each available
+// episode has all ten levels and each other one none, and the levels are
+// bk6's and pass the level checker.
+TEST_F(StockSmallerSets, EpisodesOfferedAreTheEpisodesHeld) {
+    const bk::MapSet built = stock::BuildMaps();
+    for (int i = 0; i < 3; ++i) {
+        const SetAsRead& set = read_[i];
+        std::size_t next = 0;
+        for (int e = 0; e < 6; ++e) {
+            const bool held = e < kSets[i].episodes;
+            EXPECT_EQ(set.available[e], held ? 1 : 0) << kSets[i].extension << " episode " << e + 1;
+            for (int floor = 0; floor < 10; ++floor) {
+                const int map = e * 10 + floor;
+                ASSERT_EQ(set.levels[map], held) << kSets[i].extension << " level " << map;
+                if (!held) continue;
+                bk::MapLevel level = set.planes[next++];
+                level.name = built[map]->name;
+                EXPECT_EQ(level.planes, built[map]->planes) << kSets[i].extension << " level " << map;
+                for (const std::string& fault : stock::CheckLevel(level, stock::RulesForFloor(e, floor)))
+                    ADD_FAILURE() << kSets[i].extension << " level " << map << ": " << fault;
+            }
+        }
+    }
+}
+
+// Sprites, sounds, pictures, fonts, tiles and the help article are bk6's;
+// an end-of-episode article is there only for an episode held; a wall page
+// is bk6's or empty, and never empty when a held level's walls or planes
+// name it.
+TEST_F(StockSmallerSets, EverythingTheHeldEpisodesUseIsThere) {
+    const SetAsRead& full = read_[2];
+    for (int i = 0; i < 2; ++i) {
+        const SetAsRead& set = read_[i];
+        const char* ext = kSets[i].extension;
+        ASSERT_EQ(set.pages.size(), full.pages.size()) << ext;
+        EXPECT_EQ(set.spriteStart, full.spriteStart) << ext;
+        EXPECT_EQ(set.soundStart, full.soundStart) << ext;
+        std::set<int> named;
+        for (int page = 126; page < set.spriteStart; ++page) named.insert(page);
+        for (const bk::MapLevel& level : set.planes) {
+            for (std::uint16_t code : level.planes[0])
+                if (code >= 1 && code < 64) named.insert({2 * (code - 1), 2 * (code - 1) + 1});
+            for (std::uint16_t cell : level.planes[2])
+                if (cell != 0) named.insert({cell & 0xFF, cell >> 8});
+        }
+        named.insert({40, 41, 42, 43});  // the exit switch, and the same switch thrown
+        int emptyWalls = 0;
+        for (std::size_t page = 0; page < set.pages.size(); ++page) {
+            const bool wall = static_cast<std::int32_t>(page) < set.spriteStart;
+            if (wall && set.pages[page].empty()) {
+                ++emptyWalls;
+                EXPECT_FALSE(named.count(static_cast<int>(page))) << ext << " page " << page << " is used but empty";
+            } else {
+                EXPECT_TRUE(set.pages[page] == full.pages[page]) << ext << " page " << page;
+            }
+        }
+        EXPECT_GT(emptyWalls, 0) << ext;
+        for (int chunk = 0; chunk < kNumGraphicsChunks; ++chunk) {
+            if (chunk >= 155) {
+                const bool held = chunk - 155 < kSets[i].episodes;
+                EXPECT_EQ(set.chunks[chunk].empty(), !held) << ext << " article chunk " << chunk;
+                if (held) {
+                    EXPECT_TRUE(set.chunks[chunk] == full.chunks[chunk]) << ext << " chunk " << chunk;
+                }
+            } else {
+                EXPECT_TRUE(set.chunks[chunk] == full.chunks[chunk]) << ext << " chunk " << chunk;
+            }
+        }
+    }
+    for (int chunk = 155; chunk <= 160; ++chunk) EXPECT_FALSE(full.chunks[chunk].empty()) << chunk;
+}
+
+// The real program starts on each set and waits at its sign-on prompt.
+TEST_F(StockSmallerSets, TheGameStartsOnEachSet) {
+    for (int i = 0; i < 2; ++i) {
+        ProgramOptions options;
+        options.copyDirectory = dirs_[i]->path();
+        options.timeoutSeconds = 3;
+        const ProgramRun run = RunProgram(options);
+        EXPECT_TRUE(run.timedOut) << kSets[i].extension << ": " << run.output;
+        EXPECT_EQ(run.output, "") << kSets[i].extension;
     }
 }
 

@@ -838,6 +838,11 @@ TEST_F(DeathReplayTest, TheBarColourBorderUsesTheLargeLettersAndRedrawsTheStatus
         InstallPlainPicture(picture, w, h, static_cast<std::uint8_t>(picture));
     }
     InstallPlainPicture(98, 320, 40, 9);
+    // The large letters of the message: 16 x 16, the narrow ones 8 x 16.
+    for (int picture = 56; picture <= 95; ++picture) {
+        const bool narrow = picture == 56 || picture == 94 || picture == 95;
+        InstallPlainPicture(picture, narrow ? 8 : 16, 16, static_cast<std::uint8_t>(picture));
+    }
     VH_BuildLatches();
     ActorObject* boss = KilledGrenadier(3, 8);
     FillSurface(drawBuffer, 200);

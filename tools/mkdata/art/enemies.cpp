@@ -5,7 +5,9 @@
 // effects; the runner.
 #include "mkdata/art/enemies.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "mkdata/art/figures.h"
 #include "mkdata/art/sprite_render.h"
@@ -17,11 +19,83 @@ namespace {
 constexpr float kFigurePitch = 6;   // the viewer's eye is a little above a figure's middle
 constexpr float kShootYaw = 24;     // shooting frames turn a little so the gun shows
 
+// True size: a sprite is drawn as tall as a wall, so a figure fills its
+// grid as it would stand against one. A man of the ranks (outfit scale 1.12,
+// about 83 texels as modelled) stands 110 rows of 128, nearly the wall's
+// height; a bigger build stands taller, 35 rows more per unit of scale, up
+// to 126 rows for the biggest boss. The factor applies to every frame of the
+// kind, so walking, shooting and falling keep one size.
+constexpr int kGrid = bk::kTextureSize;
+constexpr int kBig = kGrid * kSpriteSupersample;
+constexpr float kModelHeight = 74;  // texels of a figure of outfit scale 1
+
+float TrueSize(const Outfit& o) {
+    const float rows = std::min(126.0f, 110.0f + (o.scale - 1.12f) * 35.0f);
+    return rows / (kModelHeight * o.scale);
+}
+
+// Renders `scene` at `size` times one texel per world unit, feet on the
+// bottom row. A frame that would run off the grid (a body lying at full
+// length, arms thrown up) is rendered on a wider and taller canvas, moved
+// sideways just enough to come inside, and drawn smaller only when it is
+// bigger than the grid itself; 2 texels stay clear for the outline.
+bk::SpriteImage SizedSprite(const Scene& scene, Camera camera, float size,
+                            const std::function<void(Canvas&)>& touchUp = {}) {
+    constexpr int kMargin = 2 * kSpriteSupersample;
+    camera.scale = kSpriteSupersample * size;
+    Canvas big(kBig, kBig);
+    RenderScene(scene, camera, big);
+    bool clipped = false;
+    for (int y = 0; y < kBig && !clipped; ++y)
+        for (int x = 0; x < kBig && !clipped; ++x)
+            clipped = big.opaque[y * kBig + x] && (y < kMargin || x < kMargin || x >= kBig - kMargin);
+    for (int attempt = 0; clipped && attempt < 4; ++attempt) {
+        Camera wide = camera;
+        wide.originX = camera.originX + kBig;
+        wide.originY = camera.originY + kBig;
+        Canvas room(3 * kBig, 2 * kBig);
+        RenderScene(scene, wide, room);
+        int left = room.width, right = -1, top = room.height;
+        for (int y = 0; y < room.height; ++y)
+            for (int x = 0; x < room.width; ++x)
+                if (room.IsOpaque(x, y)) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                }
+        const int width = right - left + 1, height = room.height - top;
+        if (width > kBig - 2 * kMargin || height > kBig - kMargin) {
+            camera.scale *= std::min(float(kBig - 2 * kMargin) / float(width), float(kBig - kMargin) / float(height));
+            continue;
+        }
+        // The grid's columns within the room: centred as usual, then moved
+        // the least that brings the figure inside.
+        int from = kBig;
+        from = std::min(from, left - kMargin);
+        from = std::max(from, right + kMargin - kBig + 1);
+        big = Canvas(kBig, kBig);
+        for (int y = 0; y < kBig; ++y)
+            for (int x = 0; x < kBig; ++x) {
+                const int i = (y + kBig) * room.width + x + from;
+                if (!room.opaque[i]) continue;
+                big.Set(x, y, room.color[i]);
+                big.depth[y * kBig + x] = room.depth[i];
+            }
+        clipped = false;
+    }
+    if (clipped) {  // shrunk four times and still too big: draw it at the last size
+        big = Canvas(kBig, kBig);
+        RenderScene(scene, camera, big);
+    }
+    if (touchUp) touchUp(big);
+    return FinishCanvas(big, Anchor::none);
+}
+
 bk::SpriteImage Figure(const Outfit& outfit, const Pose& pose, float yaw) {
     Scene scene;
     AddHumanoid(scene, outfit, pose);
     // Bodies on the floor are seen a little more from above, so they read.
-    return FinishSprite(scene, SpriteCamera(yaw, pose.fall > 45 ? 16 : kFigurePitch), Anchor::none);
+    return SizedSprite(scene, SpriteCamera(yaw, pose.fall > 45 ? 16 : kFigurePitch), TrueSize(outfit));
 }
 
 // ---- outfits -----------------------------------------------------------------
@@ -196,10 +270,15 @@ void AddSoldierSprites(std::vector<bk::SpriteImage>& sprites) {
 
 namespace {
 
+// A big hound's head comes to a little over half a man's height.
+constexpr float kHoundSize = 1.55f;
+// A phantom is a man's size, hovering.
+constexpr float kPhantomSize = 1.5f;
+
 bk::SpriteImage Hound(HoundFrame frame, float yaw) {
     Scene scene;
     AddHound(scene, frame);
-    return FinishSprite(scene, SpriteCamera(yaw, kFigurePitch), Anchor::none);
+    return SizedSprite(scene, SpriteCamera(yaw, kFigurePitch), kHoundSize);
 }
 
 // Phantoms float a little above the floor; the hem of the robe is torn
@@ -207,7 +286,7 @@ bk::SpriteImage Hound(HoundFrame frame, float yaw) {
 bk::SpriteImage Phantom(Rgb robe, Rgb eyes, int phase) {
     Scene scene;
     AddPhantom(scene, robe, eyes, phase);
-    return FinishSprite(scene, SpriteCamera(0, kFigurePitch), Anchor::none, [phase](Canvas& c) {
+    return SizedSprite(scene, SpriteCamera(0, kFigurePitch), kPhantomSize, [phase](Canvas& c) {
         for (int x = 0; x < c.width; ++x) {
             float wave = 4 * std::sin(x * 0.16f + phase * 2.2f) + 3 * std::sin(x * 0.41f + phase);
             int cut = int(c.height - 36 + wave * 2);

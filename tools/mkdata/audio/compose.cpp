@@ -348,8 +348,9 @@ struct Write {
 
 // Every music carrier is this much quieter than its instrument says (in
 // 0.75 dB steps): the effect on channel 0 shares the chip's 16-bit output
-// with the music, and a full-level effect must never clip on top of it.
-constexpr int kMusicHeadroom = 12;
+// with the music, and the mixer adds up to four digitized sounds on top of
+// it; the loudest such moment must stay below full scale.
+constexpr int kMusicHeadroom = 21;
 
 class Writer {
 public:

@@ -225,7 +225,7 @@ std::vector<std::uint8_t> ToPageSamples(const Signal& signal, int levelPercent) 
 
     std::int64_t peak = 0;
     for (auto v : centred) peak = std::max<std::int64_t>(peak, std::abs(std::int64_t{v}));
-    const std::int64_t target = 120 * std::clamp(levelPercent, 0, 100) / 100;
+    const std::int64_t target = kFullLevelPeak * std::clamp(levelPercent, 0, 100) / 100;
     std::vector<std::uint8_t> out(signal.size(), 128);
     if (peak == 0) return out;
     for (int i = 0; i < length; ++i) {

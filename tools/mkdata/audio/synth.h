@@ -114,9 +114,13 @@ void Mix(Signal& dst, const Signal& src, std::int32_t gainQ15 = kUnity, int offs
 void Multiply(Signal& signal, const Signal& envelopeQ15);
 Signal Scaled(const Signal& signal, std::int32_t gainQ15);
 
-// The page file's form: the signal's peak scaled to levelPercent of the
-// 8-bit range (100 = peaks at 8 and 248, safely short of clipping), a few
-// milliseconds of fade at each end so that nothing clicks, 128 silence.
+// The page file's form: the signal's peak scaled to levelPercent of
+// kFullLevelPeak, a few milliseconds of fade at each end so that nothing
+// clicks, 128 silence. A sound at full level peaks kFullLevelPeak from the
+// silence, -12 dBFS once the sound manager has widened it to 16 bits:
+// the mixer adds the channels at full volume, and four sounds starting
+// together over the music must stay below full scale.
+constexpr int kFullLevelPeak = 32;
 std::vector<std::uint8_t> ToPageSamples(const Signal& signal, int levelPercent);
 
 }  // namespace stock::synth
