@@ -56,7 +56,7 @@ bk::Bytes BuildPageFile(const std::string& source, const KeyLines& manifest) {
         std::istringstream words(manifest.Text("empty-pages"));
         std::string word;
         while (words >> word)
-            empty.insert(ParseNumber(word, 0, walls + sprites - 1, manifest.file, manifest.values.at("empty-pages").second));
+            empty.insert(ParseNumber(word, 0, walls + sprites - 1, manifest.file, manifest.Line("empty-pages")));
     }
     bk::PageFileContent content;
     for (long page = 0; page < walls; ++page) {
@@ -168,7 +168,7 @@ bk::GraphicsFiles BuildGraphics(const std::string& source, const KeyLines& manif
 // Audio --------------------------------------------------------------------------------
 
 std::vector<std::uint8_t> HexLine(const KeyLines& lines, const std::string& key) {
-    return ParseHexBytes(lines.Text(key), lines.file, lines.values.at(key).second);
+    return ParseHexBytes(lines.Text(key), lines.file, lines.Line(key));
 }
 
 bk::AudioFiles BuildAudio(const std::string& source, const KeyLines& manifest) {
@@ -185,7 +185,7 @@ bk::AudioFiles BuildAudio(const std::string& source, const KeyLines& manifest) {
         out.priority = static_cast<std::uint16_t>(fm.Number("priority", 0, 0xFFFF));
         const std::vector<std::uint8_t> instrument = HexLine(fm, "instrument");
         if (instrument.size() != out.instrument.size())
-            throw Fault(fmPath, "line " + std::to_string(fm.values.at("instrument").second) + ": an instrument is 16 bytes");
+            throw Fault(fmPath, "line " + std::to_string(fm.Line("instrument")) + ": an instrument is 16 bytes");
         std::copy(instrument.begin(), instrument.end(), out.instrument.begin());
         out.block = static_cast<std::uint8_t>(fm.Number("block", 0, 255));
         out.notes = HexLine(fm, "notes");
@@ -210,7 +210,7 @@ void Build(const std::string& source, const std::string& out) {
     const KeyLines manifest = ParseKeyLines(ReadText(manifestPath), manifestPath);
     const std::string extension = manifest.Text("extension");
     if (extension != "bk6" && extension != "bk3" && extension != "bk1")
-        throw Fault(manifestPath, "line " + std::to_string(manifest.values.at("extension").second) +
+        throw Fault(manifestPath, "line " + std::to_string(manifest.Line("extension")) +
                                       ": the extension is bk6, bk3 or bk1");
 
     // Everything is encoded before anything is written.

@@ -173,13 +173,18 @@ const std::string& KeyLines::Text(const std::string& key) const {
     return found->second.first;
 }
 
+int KeyLines::Line(const std::string& key) const {
+    Text(key);
+    return values.at(key).second;
+}
+
 long KeyLines::Number(const std::string& key, long low, long high) const {
-    return ParseNumber(Text(key), low, high, file, values.at(key).second);
+    return ParseNumber(Text(key), low, high, file, Line(key));
 }
 
 std::vector<long> KeyLines::Numbers(const std::string& key, std::size_t count, long low, long high) const {
     const std::vector<std::string> words = Words(Text(key));
-    const int line = values.at(key).second;
+    const int line = Line(key);
     if (words.size() != count)
         throw LineFault(file, line, "\"" + key + "\" takes " + std::to_string(count) + " numbers, not " +
                                         std::to_string(words.size()));

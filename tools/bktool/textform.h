@@ -39,6 +39,7 @@ struct KeyLines {
 
     bool Has(const std::string& key) const { return values.count(key) != 0; }
     const std::string& Text(const std::string& key) const;  // a missing key is a fault
+    int Line(const std::string& key) const;                  // likewise
     long Number(const std::string& key, long low, long high) const;
     std::vector<long> Numbers(const std::string& key, std::size_t count, long low, long high) const;
 };
