@@ -150,21 +150,29 @@ TEST_F(Bktool, CheckPassesTheStockLevelsAndReportsBrokenOnes) {
 TEST_F(Bktool, DamagedFilesAreNamedWithTheirFault) {
     struct Case {
         const char* file;
-        std::size_t keep;  // bytes left of it
+        long keep;  // bytes left of it; -1 for half
         const char* message;
+        bool extractOnly;  // info and check open the set the same way
     };
     const Case cases[] = {
-        {"vgahead.bk6", 100, "vgahead.bk6: the header is shorter than 486 bytes"},
-        {"maphead.bk6", 10, "maphead.bk6: the file is shorter than its 242 bytes"},
-        {"vswap.bk6", 0, "vswap.bk6"},
+        {"vgahead.bk6", 100, "vgahead.bk6: the header is shorter than 486 bytes", false},
+        {"maphead.bk6", 10, "maphead.bk6: the file is shorter than its 242 bytes", false},
+        {"vswap.bk6", 0, "vswap.bk6", false},
+        {"vgadict.bk6", 500, "vgadict.bk6: the dictionary is shorter than 1020 bytes", true},
+        {"audiohed.bk6", -1, "audiohed.bk6: ", true},
+        {"audiot.bk6", -1, "ends past the end of audiot.bk6", true},
+        {"gamemaps.bk6", -1, "gamemaps.bk6: ", true},
+        {"vgagraph.bk6", -1, "vgagraph.bk6: chunk ", true},  // a picture only extract loads
     };
     for (const Case& c : cases) {
         ScratchDir dir;
         dir.CopyFrom(kStockSet);
-        fs::resize_file(dir.File(c.file), c.keep);
+        const std::uintmax_t size = fs::file_size(dir.File(c.file));
+        fs::resize_file(dir.File(c.file), c.keep < 0 ? size / 2 : static_cast<std::uintmax_t>(c.keep));
         for (const char* command : {"info", "check", "extract"}) {
             std::vector<std::string> args{command, dir.path()};
             if (std::string(command) == "extract") args.push_back(dir.File("out"));
+            else if (c.extractOnly) continue;
             const ProgramRun run = RunBktool(args);
             EXPECT_EQ(run.status, 1) << command << " " << c.file;
             EXPECT_NE(run.output.find(c.message), std::string::npos) << command << ": " << run.output;

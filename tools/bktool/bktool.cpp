@@ -27,6 +27,7 @@
 #include "data/ca.h"
 #include "data/pm.h"
 #include "mkdata/levelcheck.h"
+#include "platform/clock.h"
 #include "writers/content.h"
 
 namespace {
@@ -106,6 +107,10 @@ int main(int argc, char** argv) {
         Usage();
         return 2;
     }
+    // The game pauses after a fatal message so that a player can read it;
+    // the tool's reader is a terminal or a script, and nothing here keeps
+    // time, so the clock does not run.
+    UseManualClock(0);
     try {
         if (command == "build") {
             bktool::Build(argv[2], argv[3]);
