@@ -178,6 +178,11 @@ TEST_F(Bktool, DamagedFilesAreNamedWithTheirFault) {
             EXPECT_NE(run.output.find(c.message), std::string::npos) << command << ": " << run.output;
         }
     }
+    // Extracting over another extracted set would mix the two.
+    const ProgramRun over = RunBktool({"extract", kStockSet, Extracted()});
+    EXPECT_EQ(over.status, 1);
+    EXPECT_NE(over.output.find(Extracted() + ": not empty"), std::string::npos) << over.output;
+
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"unpack"}, {"extract", kStockSet}, {"build", "a", "b", "c"}, {"info", "a", "b"}})
         EXPECT_EQ(RunBktool(args).status, 2) << args[0];

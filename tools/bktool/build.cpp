@@ -203,9 +203,24 @@ bk::AudioFiles BuildAudio(const std::string& source, const KeyLines& manifest) {
     return bk::AudioFilesBytes(bk::AudioChunksFrom(content));
 }
 
+void BuildSet(const std::string& source, const std::string& out);
+
 }  // namespace
 
 void Build(const std::string& source, const std::string& out) {
+    try {
+        BuildSet(source, out);
+    } catch (const Fault&) {
+        throw;
+    } catch (const std::exception& e) {
+        // The writers refuse content their formats cannot hold.
+        throw Fault(source, std::string("the data set cannot hold this: ") + e.what());
+    }
+}
+
+namespace {
+
+void BuildSet(const std::string& source, const std::string& out) {
     const std::string manifestPath = source + "/manifest.txt";
     const KeyLines manifest = ParseKeyLines(ReadText(manifestPath), manifestPath);
     const std::string extension = manifest.Text("extension");
@@ -236,5 +251,7 @@ void Build(const std::string& source, const std::string& out) {
     MakeDirectory(out);
     for (const auto& [path, bytes] : files) WriteOutputFile(path, bytes);
 }
+
+}  // namespace
 
 }  // namespace bktool

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "bktool/files.h"
 #include "bktool/fmrender.h"
@@ -313,6 +315,11 @@ void ExtractAudio(const std::string& out) {
 }  // namespace
 
 int Extract(const std::string& out) {
+    // What a directory holds is what build reads back: files left from
+    // another set would slip into this one.
+    std::error_code error;
+    if (std::filesystem::exists(out, error) && !std::filesystem::is_empty(out, error))
+        throw Fault(out, "not empty; extract into a new directory");
     MakeDirectory(out);
     manifest = "# bktool extracted data set\nextension " + std::string(dataExtension) + "\n";
     ExtractPages(out);
