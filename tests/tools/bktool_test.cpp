@@ -208,6 +208,21 @@ TEST_F(Bktool, ExtractThenBuildGivesBackTheSameFiles) {
     }
 }
 
+TEST_F(Bktool, ASmallSetWithOneLevelComesBackTheSame) {
+    ScratchDir set, work;
+    WriteFixtureDataSet(set.path());
+    const ProgramRun extract = RunBktool({"extract", set.path(), work.File("x")});
+    ASSERT_EQ(extract.status, 0) << extract.output;
+    EXPECT_TRUE(work.Exists("x/maps/level_00.txt"));
+    EXPECT_FALSE(work.Exists("x/maps/level_01.txt"));
+    const ProgramRun build = RunBktool({"build", work.File("x"), work.File("set")});
+    ASSERT_EQ(build.status, 0) << build.output;
+    for (const fs::directory_entry& entry : fs::directory_iterator(set.path())) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(ReadFile(entry.path().string()) == ReadFile(work.File("set/" + name))) << name << " differs";
+    }
+}
+
 TEST_F(Bktool, TheGameShowsAnEditedWallAndMapTile) {
     // The edited set passes the game's own checks on loading (the fixture
     // opened it) and differs from the stock one only where it was edited.
