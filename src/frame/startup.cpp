@@ -34,6 +34,7 @@
 namespace {
 
 void StartSdl() {
+    VL_ChoosePresentation();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         // Nothing else runs yet, so this exits directly rather than via Quit.
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
