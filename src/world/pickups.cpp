@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "data/ca.h"
 #include "data/pm.h"
@@ -298,7 +299,8 @@ void ShowHint(const StaticObject& book) {
     std::snprintf(name, sizeof name, "hintep%d.%s", progress.episode + 1, dataExtension);
     std::uint8_t* file = nullptr;
     std::int32_t size = 0;
-    if (!CA_LoadFile(name, &file, &size)) CA_OpenFailed(name);
+    std::string why;
+    if (!CA_LoadFile(name, &file, &size, &why)) CA_OpenFailed(name, why);
 
     char line[kHintCharacters + 1];
     const bool found = HintLine(file, size, HintLineOf(book), line);
