@@ -31,6 +31,7 @@ std::int32_t currentMap = -1;
 
 namespace {
 
+constexpr int kReasonBytes = 128;
 constexpr int kPlaneWords = kMapSize * kMapSize;
 constexpr int kPlaneBytes = kPlaneWords * 2;
 constexpr int kMapHeadBytes = 2 + 4 * kNumMaps;  // the tag and 60 offsets
@@ -99,9 +100,33 @@ bool CA_LoadFile(const char* name, std::uint8_t** buffer, std::int32_t* size, st
     return true;
 }
 
-[[noreturn]] void CA_OpenFailed(const char* name, const std::string& why) {
-    if (!why.empty()) {
-        std::printf("%s: %s\n", name, why.c_str());
+// The reason is copied out of its string, and the string gone, before the
+// program ends: nothing the refusal made is left allocated.
+int CA_OpenDataFile(const char* name) {
+    char reason[kReasonBytes];
+    {
+        std::string why;
+        const int handle = data_io::OpenForReading(name, &why);
+        if (handle >= 0) return handle;
+        std::snprintf(reason, sizeof reason, "%s", why.c_str());
+    }
+    CA_OpenFailed(name, reason);
+}
+
+void CA_LoadFileOrFail(const char* name, std::uint8_t** buffer, std::int32_t* size,
+                       std::int32_t maxBytes) {
+    char reason[kReasonBytes];
+    {
+        std::string why;
+        if (CA_LoadFile(name, buffer, size, &why, maxBytes)) return;
+        std::snprintf(reason, sizeof reason, "%s", why.c_str());
+    }
+    CA_OpenFailed(name, reason);
+}
+
+[[noreturn]] void CA_OpenFailed(const char* name, const char* why) {
+    if (why != nullptr && why[0] != '\0') {
+        std::printf("%s: %s\n", name, why);
         std::fflush(stdout);
     }
     char message[30];
@@ -115,26 +140,17 @@ void CA_OpenMapFiles() {
     std::snprintf(mapHeadName, sizeof mapHeadName, "maphead.%s", dataExtension);
     std::snprintf(mapFileName, sizeof mapFileName, "gamemaps.%s", dataExtension);
 
-    std::string why;
-    int head = data_io::OpenForReading(mapHeadName, &why);
-    if (head < 0) CA_OpenFailed(mapHeadName, why);
-    // Room for 100 offsets, of which the file gives 60.
-    auto* offsets = static_cast<std::uint8_t*>(std::malloc(404));
-    RequireMemory(offsets, "ca", __LINE__);
+    int head = CA_OpenDataFile(mapHeadName);
+    // Room for 100 offsets, of which the file gives 60 (on the stack, so that
+    // a refused file leaves nothing allocated).
+    std::uint8_t offsets[404];
     const bool whole = data_io::ReadAt(head, 0, offsets, kMapHeadBytes);
     data_io::CloseFile(head);
-    if (!whole) {
-        std::free(offsets);
-        Quit("%s: the file is shorter than its %i bytes", mapHeadName, kMapHeadBytes);
-    }
+    if (!whole) Quit("%s: the file is shorter than its %i bytes", mapHeadName, kMapHeadBytes);
     rlewTag = U16At(offsets);
 
     data_io::CloseFile(mapFileHandle);
-    mapFileHandle = data_io::OpenForReading(mapFileName, &why);
-    if (mapFileHandle < 0) {
-        std::free(offsets);
-        CA_OpenFailed(mapFileName, why);
-    }
+    mapFileHandle = CA_OpenDataFile(mapFileName);
 
     for (int level = 0; level < kNumMaps; ++level) {
         std::free(mapHeaders[level]);
@@ -143,12 +159,9 @@ void CA_OpenMapFiles() {
         if (offset < 0) continue;  // a missing level
         mapHeaders[level] = static_cast<std::uint8_t*>(std::malloc(kMapHeaderSize));
         RequireMemory(mapHeaders[level], "ca", __LINE__);
-        if (!data_io::ReadAt(mapFileHandle, offset, mapHeaders[level], kMapHeaderSize)) {
-            std::free(offsets);
+        if (!data_io::ReadAt(mapFileHandle, offset, mapHeaders[level], kMapHeaderSize))
             Quit("%s: the header of level %i lies outside the file", mapFileName, level);
-        }
     }
-    std::free(offsets);
 
     for (std::uint16_t*& plane : mapPlanes) {
         if (plane == nullptr) plane = static_cast<std::uint16_t*>(std::malloc(kPlaneBytes));

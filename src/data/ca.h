@@ -48,7 +48,13 @@ bool CA_LoadFile(const char* name, std::uint8_t** buffer, std::int32_t* size,
 
 // "Can't open <name>!" and a newline, through Quit. With a reason, the line
 // "<name>: <reason>" is printed first, since the fixed message gives none.
-[[noreturn]] void CA_OpenFailed(const char* name, const std::string& why = std::string());
+[[noreturn]] void CA_OpenFailed(const char* name, const char* why = nullptr);
+// Opens a data file for reading (see data_io::OpenForReading), or ends the
+// program through CA_OpenFailed with the reason.
+int CA_OpenDataFile(const char* name);
+// CA_LoadFile, or the same end.
+void CA_LoadFileOrFail(const char* name, std::uint8_t** buffer, std::int32_t* size,
+                       std::int32_t maxBytes = kLoadFileLimit);
 
 // Maps -----------------------------------------------------------------------
 constexpr int kNumMaps = 60;

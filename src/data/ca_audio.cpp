@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "data/ca.h"
 #include "data/file_io.h"
@@ -58,9 +57,7 @@ void CA_OpenAudioFiles() {
 
     std::uint8_t* header = nullptr;
     std::int32_t headerSize = 0;
-    std::string why;
-    if (!CA_LoadFile(audioHeaderName, &header, &headerSize, &why, kMaxHeaderBytes))
-        CA_OpenFailed(audioHeaderName, why);
+    CA_LoadFileOrFail(audioHeaderName, &header, &headerSize, kMaxHeaderBytes);
     // Trailing bytes that make no whole offset are ignored.
     const std::int32_t count = headerSize / 4;
     if (count < kRequiredStarts) {
@@ -74,8 +71,7 @@ void CA_OpenAudioFiles() {
     std::free(header);
     audioStartCount = count;
 
-    audioFileHandle = data_io::OpenForReading(audioFileName, &why);
-    if (audioFileHandle < 0) CA_OpenFailed(audioFileName, why);
+    audioFileHandle = CA_OpenDataFile(audioFileName);
 
     // Checked once here, so that every chunk read later lies inside the file.
     const std::int64_t fileSize = data_io::FileSizeOf(audioFileHandle);

@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "data/ca.h"
 #include "data/file_io.h"
@@ -65,9 +64,7 @@ void ReleaseCompressedBuffer() {
 
 // Reads a whole small file of a fixed size, or ends the program naming it.
 void ReadFixedFile(const char* name, std::uint8_t* dest, std::size_t count, const char* shortFault) {
-    std::string why;
-    int file = data_io::OpenForReading(name, &why);
-    if (file < 0) CA_OpenFailed(name, why);
+    int file = CA_OpenDataFile(name);
     const bool whole = data_io::ReadAt(file, 0, dest, count);
     data_io::CloseFile(file);
     if (!whole) Quit(shortFault, name, static_cast<int>(count));
@@ -194,9 +191,7 @@ void CA_OpenGraphicsFiles() {
         grstarts[i] = start == 0xFFFFFF ? -1 : start;
     }
 
-    std::string why;
-    graphicsFileHandle = data_io::OpenForReading(graphicsName, &why);
-    if (graphicsFileHandle < 0) CA_OpenFailed(graphicsName, why);
+    graphicsFileHandle = CA_OpenDataFile(graphicsName);
 
     pictureTable = static_cast<std::uint8_t*>(std::malloc(kPictureTableBytes));
     RequireMemory(pictureTable, "ca", __LINE__);

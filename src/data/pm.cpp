@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "data/ca.h"
 #include "data/file_io.h"
@@ -174,9 +173,7 @@ void CheckPageContents() {
 void PM_LoadPageFile() {
     PM_FreePageFile();
     std::snprintf(pageFileName, sizeof pageFileName, "vswap.%s", dataExtension);
-    std::string why;
-    loadFile = data_io::OpenForReading(pageFileName, &why);
-    if (loadFile < 0) CA_OpenFailed(pageFileName, why);
+    loadFile = CA_OpenDataFile(pageFileName);
     const int file = loadFile;
 
     const std::int64_t fileSize = data_io::FileSizeOf(file);

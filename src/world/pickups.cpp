@@ -12,7 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 
 #include "data/ca.h"
 #include "data/pm.h"
@@ -299,8 +298,7 @@ void ShowHint(const StaticObject& book) {
     std::snprintf(name, sizeof name, "hintep%d.%s", progress.episode + 1, dataExtension);
     std::uint8_t* file = nullptr;
     std::int32_t size = 0;
-    std::string why;
-    if (!CA_LoadFile(name, &file, &size, &why)) CA_OpenFailed(name, why);
+    CA_LoadFileOrFail(name, &file, &size);
 
     char line[kHintCharacters + 1];
     const bool found = HintLine(file, size, HintLineOf(book), line);
