@@ -263,7 +263,12 @@ void CA_DecodeGraphicsChunk(int chunk, const std::uint8_t* source, std::int32_t 
         source += 4;
         sourceLength -= 4;
     }
-    if (expanded == 0) Quit("length or dest is null!");
+    if (expanded == 0) {
+        // The fixed message does not name the file.
+        std::printf("%s: chunk %i decodes to no bytes\n", graphicsName, chunk);
+        std::fflush(stdout);
+        Quit("length or dest is null!");
+    }
     // Every decoded byte takes at least one coded bit.
     if (expanded > std::int64_t{8} * sourceLength)
         Quit("%s: chunk %i claims %lli bytes from %i coded bytes", graphicsName, chunk,

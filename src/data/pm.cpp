@@ -218,8 +218,12 @@ void PM_LoadPageFile() {
     offsets[count] = size;
 
     for (std::int32_t i = 0; i < count; ++i) {
-        if (offsets[i] != 0 && (offsets[i] < offsets[0] || offsets[i] >= size))
+        if (offsets[i] != 0 && (offsets[i] < offsets[0] || offsets[i] >= size)) {
+            // The fixed message does not name the file.
+            std::printf("%s: page %i lies outside the file\n", pageFileName, i);
+            std::fflush(stdout);
             Quit("Illegal page offset for page %i: %u (filesize: %u)", i, offsets[i], size);
+        }
     }
 
     // Page sizes and the layout check. A page runs to the next page's offset,
