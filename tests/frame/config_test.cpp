@@ -47,8 +47,18 @@ protected:
         digiDevicePresent = true;
         ResetHighScores();
         IN_UseTestJoystick(nullptr);
+        modes_[0] = soundMode, modes_[1] = musicMode, modes_[2] = digiMode;
+        view_ = viewSize, sensitivity_ = mouseSensitivity;
     }
     void TearDown() override {
+        // Loading applies what it read; the next test finds things as before.
+        SD_SetSoundMode(modes_[0]);
+        SD_SelectMusicMode(modes_[1]);
+        SD_SetDigitizedMode(modes_[2]);
+        viewSize = view_, mouseSensitivity = sensitivity_;
+        IN_DefaultBindings();
+        ResetHighScores();
+        std::strcpy(configFileName, "config.bk6");
         IN_UseTestJoystick(nullptr);
         ASSERT_EQ(chdir(oldDirectory_), 0);
     }
@@ -60,6 +70,8 @@ protected:
 
     ScratchDir dir_;
     char oldDirectory_[4096] = {};
+    std::int32_t modes_[3] = {};
+    std::int32_t view_ = 0, sensitivity_ = 0;
 };
 
 TEST_F(ConfigTest, ANormalExitWritesTheWholeRecordAndStartUpReadsItBack) {
