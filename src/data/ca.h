@@ -41,7 +41,10 @@ void CA_CloseAudioFiles();
 // Loads a whole file into a new std::malloc buffer owned by the caller. False
 // when the file cannot be opened, is not a regular file, holds no bytes,
 // holds more than maxBytes, or cannot be read whole; `why` (when given) then
-// holds the reason. Nothing is allocated for a file that is refused.
+// holds the reason. Nothing is allocated for a file that is refused. The
+// default limit is for the hint texts, a line for each area of each floor:
+// a megabyte is far past any such file, and a sparse or runaway file in its
+// place is refused without being read.
 constexpr std::int32_t kLoadFileLimit = 1 << 20;
 bool CA_LoadFile(const char* name, std::uint8_t** buffer, std::int32_t* size,
                  std::string* why = nullptr, std::int32_t maxBytes = kLoadFileLimit);

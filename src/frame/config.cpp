@@ -12,6 +12,8 @@
 // manager ignores any that point outside its tables.
 #include "frame/config.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -245,6 +247,16 @@ void SaveSettings() {
         // Whatever stands in the file's place (a directory, a pipe, a file
         // that cannot be read) is left alone.
         std::printf("%s: %s; the settings are not saved\n", configFileName, why.c_str());
+        std::fflush(stdout);
+        return;
+    }
+    // A file made read-only is kept as it is: the player froze those
+    // settings (renaming over it would otherwise replace it all the same).
+    if (old >= 0 && access(configFileName, W_OK) != 0) {
+        const int error = errno;
+        int handle = old;
+        data_io::CloseFile(handle);
+        std::printf("%s: the settings could not be saved: %s\n", configFileName, std::strerror(error));
         std::fflush(stdout);
         return;
     }

@@ -368,6 +368,8 @@ TEST_F(ConfigTest, AFailedSaveKeepsTheOldFileAndSaysWhy) {
              rmdir("ro");
          },
          "Permission denied", false},
+        {"read-only file", "config.bk6", [] { ASSERT_EQ(chmod("config.bk6", 0444), 0); },
+         [] { chmod("config.bk6", 0644); }, "Permission denied", false},
     };
     for (const FailCase& c : cases) {
         if (!c.asRootToo && geteuid() == 0) continue;  // root writes anywhere
