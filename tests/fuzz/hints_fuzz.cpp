@@ -56,14 +56,13 @@ void ShowEveryLine() {
 
     // A row of rooms, one per area, each with a book in its middle.
     for (auto& plane : planes)
-        for (std::uint16_t& code : plane) code = 1;
+        for (std::uint16_t& code : plane) code = 0;
+    for (std::uint16_t& code : planes[0]) code = 1;  // walls everywhere else
     int x = 2;
     for (int area : kBookAreas) {
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
                 planes[0][(10 + dy) * kMapSize + x + dx] = static_cast<std::uint16_t>(kFirstAreaCode + area);
-        for (int dy = -1; dy <= 1; ++dy)
-            for (int dx = -1; dx <= 1; ++dx) planes[1][(10 + dy) * kMapSize + x + dx] = 0;
         planes[1][10 * kMapSize + x] = kHintBookCode;
         x += 4;
     }
