@@ -29,6 +29,7 @@
 #include "platform/input.h"
 #include "render/view.h"
 #include "sound/sd.h"
+#include "ui/controlpanel.h"
 #include "ui/highscores.h"
 #include "ui/menu.h"
 
@@ -194,8 +195,7 @@ void LoadSettings() {
         static_cast<void>(storedMouse);
         mouseSensitivity = std::clamp(mouseSensitivity, 0, 9);
         viewSize = std::clamp(viewSize, 1, 21);
-        // The main menu's "Read This!" loses its highlight here once the
-        // control panel exists.
+        MarkHelpSeen();
     } else {
         if (digiDevicePresent) {
             sd = 2, sm = 1, sds = 2;

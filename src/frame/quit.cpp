@@ -14,6 +14,7 @@
 #include "data/pm.h"
 #include "frame/config.h"
 #include "platform/clock.h"
+#include "platform/handheld.h"
 #include "platform/input.h"
 #include "sound/sd.h"
 #include "ui/text.h"
@@ -83,4 +84,5 @@ void ShutdownAll() {
     PM_FreePageFile();
     IN_Stop();
     CA_CloseDataFiles();
+    PlatformStop();
 }

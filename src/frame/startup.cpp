@@ -21,11 +21,13 @@
 #include "frame/playloop.h"
 #include "frame/quit.h"
 #include "frame/signon.h"
+#include "platform/handheld.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/view.h"
 #include "render/vl.h"
 #include "sound/sd.h"
+#include "ui/controlpanel.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 
@@ -44,6 +46,7 @@ void StartSdl() {
 }  // namespace
 
 void GameMain() {
+    PlatformStart();
     DetectDataSet();
     StartSdl();
     IN_PumpEvents();
@@ -60,6 +63,7 @@ void GameMain() {
     SD_MapDigitizedSounds();
 
     LoadSettings();
+    ReadSaveSlots();
 
     DrawSignOnDecorations();
     VL_PresentScreen();

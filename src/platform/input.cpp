@@ -17,6 +17,7 @@
 #include "frame/playloop.h"
 #include "frame/quit.h"
 #include "platform/clock.h"
+#include "platform/handheld.h"
 #include "render/vl.h"
 
 // State -------------------------------------------------------------------------------
@@ -202,6 +203,10 @@ void KeyPressed(const SDL_keysym& keysym) {
         SDL_WM_GrabInput(inputGrabbed ? SDL_GRAB_ON : SDL_GRAB_OFF);
         return;
     }
+    if (code == SDLK_PRINT) {  // the desktop's screenshot key
+        SaveScreenshot();
+        return;
+    }
     lastKeyCode = code;
     if (code == SDLK_F4 && (keyDown[SDLK_LALT] || (keysym.mod & KMOD_LALT) != 0)) Quit();
 
@@ -223,11 +228,13 @@ void IN_DispatchEvent(const SDL_Event& event) {
         case SDL_KEYUP:
             SetKey(TranslateKey(event.key.keysym.sym, event.key.keysym.mod), false);
             break;
+        // On the handheld its buttons also become key presses; elsewhere a
+        // button acts through the joystick bindings and the acknowledge test.
         case SDL_JOYBUTTONDOWN:
+            if (handheldServices) HandheldButtonDown(event.jbutton.button);
+            break;
         case SDL_JOYBUTTONUP:
-            // The handheld's buttons become key presses in its platform
-            // services; until they are in place a button acts only through
-            // the joystick bindings and the acknowledge test.
+            if (handheldServices) HandheldButtonUp(event.jbutton.button);
             break;
         case SDL_QUIT:
             Quit();

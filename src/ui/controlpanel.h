@@ -5,14 +5,20 @@
 //
 // Owns the menu tables and cursors, the slot names and flags and the quick
 // slot. The title loop and the play loop call RunControlPanel; the game loop
-// puts the main menu's seventh item back to "View Scores" at a game's end.
+// puts the main menu's seventh item back to "View Scores" at a game's end;
+// the configuration takes the highlight off "Read This!" once it was read.
 //
 // Contents
 //   Slots ........... kSaveSlotCount, saveSlotUsed, saveSlotNames, ReadSaveSlots
-//   Panel ........... RunControlPanel, RestoreViewScoresItem
+//   Panel ........... RunControlPanel, RestoreViewScoresItem, MarkHelpSeen,
+//                     ResetControlPanel
+//   Pieces .......... QuitMessageIndex, kQuitMessages, KeyName, kEpisodeTitles,
+//                     mainMenuItems, mainMenu
 #pragma once
 
 #include <cstdint>
+
+#include "ui/menu.h"
 
 // Slots ----------------------------------------------------------------------------
 constexpr int kSaveSlotCount = 10;
@@ -35,3 +41,29 @@ void RunControlPanel(int key);
 // The main menu's seventh item reads "View Scores" again, with the
 // high-score screen as its action (at the end of a game).
 void RestoreViewScoresItem();
+
+// "Read This!" loses its highlight and the main menu's cursor starts on
+// "New Game" (a configuration was found: the game was played before).
+void MarkHelpSeen();
+
+// Every menu's cursor, the main menu's items, the quick slot and the music
+// toggle as they are at start-up.
+void ResetControlPanel();
+
+// Pieces, for the tests -------------------------------------------------------------
+constexpr int kQuitMessageCount = 9;
+extern const char* const kQuitMessages[kQuitMessageCount];
+// The quit message for two random bytes: 0..7, or 0 or 8 when the second is
+// odd.
+int QuitMessageIndex(int firstByte, int secondByte);
+
+// The customize screen's name for an SDL key code, "?" for codes it has no
+// name for.
+const char* KeyName(int code);
+
+constexpr int kEpisodeCount = 6;
+extern const char* const kEpisodeTitles[kEpisodeCount];
+
+constexpr int kMainMenuCount = 10;
+extern MenuItem mainMenuItems[kMainMenuCount];
+extern MenuPlacement mainMenu;

@@ -1,15 +1,18 @@
-// The menu engine's control reader, the message boxes and the menu music.
+// The menu engine, its control reader, the message boxes and the menu music.
 //
-// Its one piece of state is the menu track last started. It reads the input
+// State: the menu track last started and the music toggle; the item the
+// last menu ended on and whether it must be reprinted. It reads the input
 // manager (keys, the menu control and the joystick when it is enabled),
-// draws with the picture and text layers and starts music through the sound
-// manager. Callers: the text field, the sign-on and game screens that ask or
-// tell the player something, the title loop and the control panel.
+// draws with the picture and text layers and plays and starts sound through
+// the sound manager. Callers: the control panel and the jukebox (menus), the
+// text field, the sign-on and game screens that ask or tell the player
+// something, the title loop.
 //
-// Sections: control reader; message boxes; menu music.
+// Sections: menus; control reader; message boxes; menu music.
 #include "ui/menu.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +23,225 @@
 #include "render/vl.h"
 #include "sound/sd.h"
 #include "ui/text.h"
+
+// Menus ------------------------------------------------------------------------------------
+
+namespace {
+
+struct ItemColours {
+    std::uint8_t normal;
+    std::uint8_t underCursor;
+};
+// By the item's active value: disabled, normal, special, unavailable.
+constexpr ItemColours kItemColours[4] = {{43, 43}, {29, 22}, {74, 71}, {107, 103}};
+
+constexpr int kCursorBlinkPicture = 24;
+constexpr std::int32_t kCursorLitTics = 8;
+constexpr std::int32_t kCursorDarkTics = 70;
+constexpr int kCursorWidth = 24;
+constexpr int kCursorHeight = 16;
+constexpr std::uint32_t kHalfStepMs = 114;
+constexpr int kMoveRepeatTics = 20;
+
+// The item the last menu ended on, and whether it was reprinted in its
+// normal colour then (the next menu puts its cursor colour back).
+int lastItem = -1;
+bool redrawItem = false;
+
+bool Enabled(const MenuItem& item) { return item.active != itemDisabled; }
+
+int CursorY(const MenuPlacement& placement, int item) {
+    return placement.y - 2 + kMenuItemSpacing * item;
+}
+
+void PrintItem(const MenuPlacement& placement, const MenuItem* items, int item, bool underCursor) {
+    SetMenuTextColor(items[item], underCursor);
+    printX = windowX = static_cast<std::uint16_t>(placement.x + placement.indent);
+    printY = static_cast<std::uint16_t>(placement.y + kMenuItemSpacing * item);
+    US_Print(items[item].text);
+    US_SetColors(29, kMenuBackground);
+}
+
+void DrawCursor(const MenuPlacement& placement, int y, int picture) {
+    VH_DrawPicture(placement.x, y, picture);
+}
+
+// The bar reaches from the cursor picture's left edge (its x rounded down to
+// a multiple of 8, as pictures are drawn) to where the picture ends, so that
+// no column of it is left behind.
+void EraseCursor(const MenuPlacement& placement, int y) {
+    const int left = std::min(placement.x - 1, placement.x & ~7);
+    const int right = (placement.x & ~7) + kCursorWidth;
+    VH_Bar(left, y, right - left + 1, kCursorHeight, kMenuBackground);
+}
+
+void MoveCursor(const MenuPlacement& placement, const MenuItem* items, int from, int to) {
+    EraseCursor(placement, CursorY(placement, from));
+    PrintItem(placement, items, from, false);
+    DrawCursor(placement, CursorY(placement, to), kCursorPicture);
+    PrintItem(placement, items, to, true);
+}
+
+int FirstEnabled(const MenuPlacement& placement, const MenuItem* items) {
+    for (int i = 0; i < placement.count; ++i) {
+        if (Enabled(items[i])) return i;
+    }
+    return 0;
+}
+
+}  // namespace
+
+void ResetMenuState() {
+    lastItem = -1;
+    redrawItem = false;
+}
+
+void SetMenuTextColor(const MenuItem& item, bool underCursor) {
+    const int active = std::clamp<int>(item.active, 0, 3);
+    const ItemColours& colours = kItemColours[active];
+    US_SetColors(underCursor ? colours.underCursor : colours.normal, kMenuBackground);
+}
+
+int NextMenuItem(const MenuPlacement& placement, const MenuItem* items, int from, int step) {
+    const int count = placement.count;
+    if (count <= 0) return from;
+    int at = from;
+    for (int tried = 0; tried < count; ++tried) {
+        at = ((at + step) % count + count) % count;
+        if (Enabled(items[at])) return at;
+    }
+    return from;
+}
+
+int MenuItemForLetter(const MenuPlacement& placement, const MenuItem* items, int from,
+                      std::uint8_t letter) {
+    const int count = placement.count;
+    const int wanted = std::toupper(letter);
+    for (int step = 1; step < count; ++step) {
+        const int at = (from + step) % count;
+        const auto first = static_cast<unsigned char>(items[at].text[0]);
+        if (Enabled(items[at]) && first != 0 && std::toupper(first) == wanted) return at;
+    }
+    return from;
+}
+
+void DrawMenu(MenuPlacement* placement, const MenuItem* items) {
+    if (placement->cursor < 0 || placement->cursor >= placement->count ||
+        !Enabled(items[placement->cursor])) {
+        placement->cursor = static_cast<std::int16_t>(FirstEnabled(*placement, items));
+    }
+    windowX = printX = static_cast<std::uint16_t>(placement->x + placement->indent);
+    windowY = printY = static_cast<std::uint16_t>(placement->y);
+    windowW = 320;
+    windowH = 200;
+    for (int i = 0; i < placement->count; ++i) PrintItem(*placement, items, i, i == placement->cursor);
+}
+
+int HandleMenu(MenuPlacement* placement, const MenuItem* items, MenuHook hook) {
+    if (placement->cursor < 0 || placement->cursor >= placement->count) {
+        placement->cursor = static_cast<std::int16_t>(FirstEnabled(*placement, items));
+    }
+    int which = placement->cursor;
+
+    DrawCursor(*placement, CursorY(*placement, which), kCursorPicture);
+    if (redrawItem) PrintItem(*placement, items, which, true);
+    if (hook != nullptr) hook(which);
+    VL_PresentScreen();
+    IN_ResetKeys();
+
+    int picture = kCursorPicture;
+    std::uint32_t blinkStart = static_cast<std::uint32_t>(GetTimeCount());
+    bool chosen = false;
+    for (;;) {
+        const std::uint32_t now = static_cast<std::uint32_t>(GetTimeCount());
+        const std::uint32_t blinkTics = picture == kCursorPicture ? kCursorLitTics : kCursorDarkTics;
+        if (now - blinkStart > blinkTics) {
+            picture = picture == kCursorPicture ? kCursorBlinkPicture : kCursorPicture;
+            DrawCursor(*placement, CursorY(*placement, which), picture);
+            if (hook != nullptr) hook(which);
+            VL_PresentScreen();
+            blinkStart = now;
+        } else {
+            SleepMilliseconds(5);
+        }
+
+        if (pauseRequested) {
+            ToggleMenuMusic();
+            pauseRequested = false;
+            SleepMilliseconds(24);
+            IN_ResetKeys();
+        }
+
+        if (lastChar != 0) {
+            const std::uint8_t letter = lastChar;
+            lastChar = 0;
+            const int to = MenuItemForLetter(*placement, items, which, letter);
+            if (to != which) {
+                MoveCursor(*placement, items, which, to);
+                which = to;
+                picture = kCursorPicture;
+                if (hook != nullptr) hook(which);
+                VL_PresentScreen();
+                SD_PlaySound(kMenuMoveSound);
+            }
+        }
+
+        MenuInput input;
+        ReadMenuInput(&input);
+        if (input.direction == menuUp || input.direction == menuDown) {
+            const bool up = input.direction == menuUp;
+            EraseCursor(*placement, CursorY(*placement, which));
+            PrintItem(*placement, items, which, false);
+            const int neighbour = up ? which - 1 : which + 1;
+            if (neighbour >= 0 && neighbour < placement->count && Enabled(items[neighbour])) {
+                const int halfY = CursorY(*placement, which) + (up ? -6 : 6);
+                DrawCursor(*placement, halfY, kCursorPicture);
+                VL_PresentScreen();
+                SD_PlaySound(kMenuHalfStepSound);
+                SleepMilliseconds(kHalfStepMs);
+                EraseCursor(*placement, halfY);
+            }
+            which = NextMenuItem(*placement, items, which, up ? -1 : 1);
+            DrawCursor(*placement, CursorY(*placement, which), kCursorPicture);
+            PrintItem(*placement, items, which, true);
+            picture = kCursorPicture;
+            blinkStart = static_cast<std::uint32_t>(GetTimeCount());
+            if (hook != nullptr) hook(which);
+            VL_PresentScreen();
+            SD_PlaySound(kMenuMoveSound);
+            WaitTics(kMoveRepeatTics);
+        }
+
+        const bool select = input.button0 || keyDown[SDLK_SPACE] || keyDown[SDLK_RETURN];
+        const bool back = (input.button1 && !keyDown[SDLK_LALT]) || keyDown[SDLK_ESCAPE];
+        if (back) break;
+        if (select) {
+            chosen = true;
+            break;
+        }
+    }
+
+    IN_ResetKeys();
+    if (which != lastItem) {
+        PrintItem(*placement, items, which, false);
+        lastItem = which;
+        redrawItem = true;
+    }
+    if (hook != nullptr) hook(which);
+    VL_PresentScreen();
+    placement->cursor = static_cast<std::int16_t>(which);
+
+    if (!chosen) {
+        SD_PlaySound(kMenuBackSound);
+        return -1;
+    }
+    if (items[which].routine != nullptr) {
+        SD_PlaySound(kMenuSelectSound);
+        VL_FadeToColor(0, 255, 43, 0, 0, 10);
+        items[which].routine(which);
+    }
+    return which;
+}
 
 // Control reader -------------------------------------------------------------------------
 
@@ -42,9 +264,14 @@ constexpr std::int32_t kMenuDirectionOf[9] = {
 
 constexpr std::int32_t kJoystickThreshold = 60;
 
+std::function<void()> menuInputObserver;
+
 }  // namespace
 
+void SetMenuInputObserver(std::function<void()> observer) { menuInputObserver = std::move(observer); }
+
 void ReadMenuInput(MenuInput* info) {
+    if (menuInputObserver) menuInputObserver();
     MenuControl control;
     ReadMenuControl(&control);
     info->button0 = control.button0;
@@ -212,6 +439,16 @@ bool Confirm(const char* text) {
 
 std::int32_t mouseSensitivity = 5;
 std::int32_t menuMusicTrack = 0;
+std::int32_t musicToggle = 1;
+
+void ToggleMenuMusic() {
+    if (musicToggle == 0) {
+        SD_ResumeMusic();
+    } else {
+        SD_PauseMusic();
+    }
+    musicToggle ^= 1;
+}
 
 void StartMenuMusic(int track) {
     menuMusicTrack = track;

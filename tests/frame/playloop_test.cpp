@@ -454,25 +454,8 @@ TEST_F(InGameKeys, PauseShowsThePausedPictureUntilAButtonAndRestartsTheClock) {
     EXPECT_EQ(lastTickStamp, GetTimeCount());
 }
 
-TEST_F(InGameKeys, EscapeEndsTheProgramNormallyUntilTheControlPanelExists) {
-    EXPECT_EXIT(
-        {
-            WatchExit(true);
-            lastKeyCode = SDLK_ESCAPE;
-            CheckInGameKeys();
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-TEST_F(InGameKeys, TheMenuButtonActsAsEscape) {
-    EXPECT_EXIT(
-        {
-            WatchExit(true);
-            buttonsDown[buttonMenu] = true;
-            CheckInGameKeys();
-        },
-        ::testing::ExitedWithCode(0), "");
-}
+// Esc, the menu button and the function keys open the control panel: its
+// tests play them (tests/ui/controlpanel_test.cpp).
 
 // Message line ------------------------------------------------------------------------------
 

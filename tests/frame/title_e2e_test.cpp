@@ -129,14 +129,17 @@ TEST_F(TitleEndToEnd, SignOnNoticeAndTitleScreens) {
         &title);
 
     // A key at the title starts a game, and is used up there: Esc leaves
-    // the title and play goes on. Esc in play ends the program the normal
-    // way.
+    // the title and play goes on. Esc in play opens the control panel, Esc
+    // there asks whether to quit, and Y ends the program the normal way.
     auto titleShown = [&title](const RgbImage& now) { return now.rgb == title.rgb; };
     PressUntilGone("Escape", titleShown);
     EXPECT_EQ(game_.WaitForExit(2), -1) << "the key that left the title ended the game";
     int status = -1;
     for (int attempt = 0; attempt < 5 && status == -1; ++attempt) {
-        ASSERT_TRUE(x_.Tap("Escape"));
+        ASSERT_TRUE(x_.Hold("Escape", 100));
+        status = game_.WaitForExit(1);
+        if (status != -1) break;
+        ASSERT_TRUE(x_.Hold("y", 100));
         status = game_.WaitForExit(5);
     }
     EXPECT_EQ(status, 0);

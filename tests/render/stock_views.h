@@ -11,11 +11,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "data/ca.h"
 #include "data/pm.h"
@@ -37,16 +39,16 @@
 
 namespace stockviews {
 
-// Compares the whole draw buffer with tests/golden/render/<name>.png; a
-// frame that differs is written beside the build for a look.
-// BRACKMOOR_UPDATE_GOLDEN=1 writes the golden file instead.
-inline void ExpectGoldenFrame(const std::string& name) {
+// Compares a whole screen (the draw buffer's pixels, row by row) with
+// tests/golden/<name>.png; a screen that differs is written beside the build
+// for a look. BRACKMOOR_UPDATE_GOLDEN=1 writes the golden file instead.
+inline void ExpectGoldenPixels(const std::string& name, const std::vector<std::uint8_t>& pixels) {
     IndexedImage shot;
     shot.width = drawBuffer->w;
     shot.height = drawBuffer->h;
-    shot.pixels = SurfacePixels(drawBuffer);
+    shot.pixels = pixels;
     for (int i = 0; i < 256; ++i) shot.palette[i] = gamePalette[i];
-    const std::string path = GoldenPath("render/" + name);
+    const std::string path = GoldenPath(name);
     if (UpdatingGoldens()) {
         std::filesystem::create_directories(std::filesystem::path(path).parent_path());
         ASSERT_TRUE(WriteIndexedPng(path, shot)) << path;
@@ -63,12 +65,17 @@ inline void ExpectGoldenFrame(const std::string& name) {
         ++differing;
     }
     if (differing > 0) {
-        const std::string actual = std::string(BRACKMOOR_BINARY_DIR) + "/render_" + name + "_actual.png";
+        std::string flat = name;
+        std::replace(flat.begin(), flat.end(), '/', '_');
+        const std::string actual = std::string(BRACKMOOR_BINARY_DIR) + "/" + flat + "_actual.png";
         WriteIndexedPng(actual, shot);
         ADD_FAILURE() << name << ": " << differing << " pixels differ, the first at (" << first % shot.width << ", "
                       << first / shot.width << "); this frame is in " << actual;
     }
 }
+
+// The whole draw buffer against tests/golden/render/<name>.png.
+inline void ExpectGoldenFrame(const std::string& name) { ExpectGoldenPixels("render/" + name, SurfacePixels(drawBuffer)); }
 
 class StockViews : public ::testing::Test {
 protected:

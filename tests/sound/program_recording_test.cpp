@@ -244,11 +244,15 @@ protected:
             &now, seconds);
     }
 
-    // Esc in play ends the program the normal way.
+    // Esc in play opens the control panel, Esc there asks whether to quit,
+    // and Y ends the program the normal way.
     void QuitWithEscape() {
         int status = -1;
         for (int attempt = 0; attempt < 5 && status == -1; ++attempt) {
             ASSERT_TRUE(x_.Hold("Escape", 100));
+            status = game_.WaitForExit(1);
+            if (status != -1) break;
+            ASSERT_TRUE(x_.Hold("y", 100));
             status = game_.WaitForExit(5);
         }
         EXPECT_EQ(status, 0) << "the program said: " << work_.Read("game.out");

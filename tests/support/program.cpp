@@ -28,7 +28,15 @@ std::vector<std::string>& LiveDirectories() {
     return *live;
 }
 
+// The process that made them: a child forked for a death test shares the
+// parent's directories and must leave them to it.
+pid_t& OwnerProcess() {
+    static pid_t owner = getpid();
+    return owner;
+}
+
 void RemoveLiveDirectories() {
+    if (getpid() != OwnerProcess()) return;
     for (const std::string& path : LiveDirectories()) {
         std::error_code ignored;
         std::filesystem::remove_all(path, ignored);
@@ -39,7 +47,10 @@ void RemoveLiveDirectories() {
 }  // namespace
 
 ScratchDir::ScratchDir() {
-    static const bool registered = [] { return std::atexit(RemoveLiveDirectories) == 0; }();
+    static const bool registered = [] {
+        OwnerProcess();
+        return std::atexit(RemoveLiveDirectories) == 0;
+    }();
     static_cast<void>(registered);
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base != nullptr && base[0] != '\0' ? base : "/tmp") +
@@ -83,6 +94,24 @@ void ScratchDir::CopyFrom(const std::string& directory) const {
     }
 }
 
+namespace {
+
+// The emulator's command words for a program of this build (a cross-built
+// test program runs the game and the builder through it), else none.
+std::vector<std::string> EmulatorWords(const std::string& path) {
+    std::vector<std::string> words;
+#ifdef BRACKMOOR_TEST_EMULATOR
+    if (path.rfind(BRACKMOOR_BINARY_DIR, 0) != 0) return words;
+    std::stringstream list(BRACKMOOR_TEST_EMULATOR);
+    for (std::string word; std::getline(list, word, '\t');) words.push_back(word);
+#else
+    (void)path;
+#endif
+    return words;
+}
+
+}  // namespace
+
 ProgramRun RunExecutable(const std::string& path, const std::vector<std::string>& args,
                          const std::string& workingDirectory,
                          const std::vector<std::pair<std::string, std::string>>& env,
@@ -97,11 +126,14 @@ ProgramRun RunExecutable(const std::string& path, const std::vector<std::string>
         close(pipeFds[1]);
         if (chdir(workingDirectory.c_str()) != 0) _exit(126);
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+        std::vector<std::string> words = EmulatorWords(path);
+        words.push_back(path);
+        words.insert(words.end(), args.begin(), args.end());
         std::vector<char*> argv;
-        argv.push_back(const_cast<char*>(path.c_str()));
-        for (const auto& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        for (auto& word : words) argv.push_back(word.data());
         argv.push_back(nullptr);
-        execv(path.c_str(), argv.data());
+        // execvp: the emulator, when there is one, is found on the PATH.
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     close(pipeFds[1]);
@@ -154,6 +186,14 @@ ProgramRun RunProgram(const ProgramOptions& options, const ScratchDir* dir) {
     std::vector<std::pair<std::string, std::string>> env = {{"SDL_VIDEODRIVER", "dummy"},
                                                             {"SDL_AUDIODRIVER", "dummy"}};
     env.insert(env.end(), options.env.begin(), options.env.end());
-    return RunExecutable(BRACKMOOR_PROGRAM_PATH, options.args, where.path(), env,
-                         options.timeoutSeconds);
+    ProgramRun run = RunExecutable(BRACKMOOR_PROGRAM_PATH, options.args, where.path(), env,
+                                   options.timeoutSeconds);
+#if BRACKMOOR_HANDHELD
+    // The handheld build reports its speed-up module and volume first of
+    // all (tested on their own); the tests read what follows.
+    for (const char* prefix : {"MMU hack ", "Volume Change: "}) {
+        if (run.output.rfind(prefix, 0) == 0) run.output.erase(0, run.output.find('\n') + 1);
+    }
+#endif
+    return run;
 }

@@ -22,6 +22,12 @@ int main(int argc, char** argv) {
     setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1", 0);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef BRACKMOOR_TEST_EMULATOR
+    // Under an emulator the program cannot run itself again (the host does
+    // not know its format), so death tests fork without re-running it.
+    GTEST_FLAG_SET(death_test_style, "fast");
+#else
     GTEST_FLAG_SET(death_test_style, "threadsafe");
+#endif
     return RUN_ALL_TESTS();
 }

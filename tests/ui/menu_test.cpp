@@ -1,5 +1,7 @@
-// The menu engine's control reader (keys and the enabled joystick) and the
-// message boxes: the box's place and frame, and Confirm's answers.
+// The menu engine: moving the cursor (wrapping, disabled items, letters),
+// choosing and backing out, the cursor start rule; the control reader (keys
+// and the enabled joystick); the message boxes: the box's place and frame,
+// and Confirm's answers.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,6 +12,7 @@
 #include "support/screen.h"
 #include "ui/menu.h"
 #include "ui/text.h"
+#include "ui/controlpanel_fixture.h"
 
 namespace {
 
@@ -25,10 +28,112 @@ protected:
     void TearDown() override {
         useJoystick = false;
         IN_UseTestJoystick(nullptr);
+        SetMenuInputObserver(nullptr);
+        ResetMenuState();
         IN_PumpEvents();
         IN_ResetKeys();
     }
 };
+
+// Menus ----------------------------------------------------------------------------------
+
+struct NavigationCase {
+    const char* name;
+    std::vector<std::pair<std::int16_t, const char*>> items;  // active, text
+    int start;                                                 // the cursor
+    std::vector<panel::Tap> taps;                              // ending in a choice or a back-out
+    int chosen;                                                // HandleMenu's result
+    int cursor;                                                // where the cursor stays
+};
+
+constexpr panel::Tap kUp{SDLK_UP}, kDown{SDLK_DOWN}, kEnter{SDLK_RETURN}, kEsc{SDLK_ESCAPE};
+const std::vector<std::pair<std::int16_t, const char*>> kThree = {{1, "Alpha"}, {1, "Bravo"}, {1, "Charlie"}};
+
+const NavigationCase kNavigationCases[] = {
+    {"DownMoves", kThree, 0, {kDown, kEnter}, 1, 1},
+    {"DownWrapsToTheTop", kThree, 2, {kDown, kEnter}, 0, 0},
+    {"UpWrapsToTheBottom", kThree, 0, {kUp, kEnter}, 2, 2},
+    {"DownSkipsDisabled", {{1, "A"}, {0, "B"}, {0, ""}, {1, "D"}}, 0, {kDown, kEnter}, 3, 3},
+    {"UpSkipsDisabledAndWraps", {{0, "A"}, {1, "B"}, {0, "C"}, {1, "D"}, {0, "E"}}, 1, {kUp, kEnter}, 3, 3},
+    {"UnavailableItemsCanBeLandedOn", {{1, "A"}, {3, "B"}}, 0, {kDown, kEnter}, 1, 1},
+    {"HighlightedItemsToo", {{1, "A"}, {2, "B"}}, 1, {kUp, kUp, kEnter}, 1, 1},
+    {"LetterJumps", kThree, 0, {{SDLK_c}, kEnter}, 2, 2},
+    {"CapitalLetterJumps", kThree, 0, {{SDLK_b, true}, kEnter}, 1, 1},
+    {"LetterNobodyStartsWithStays", kThree, 1, {{SDLK_z}, kEnter}, 1, 1},
+    {"OwnLetterOnlyStays", kThree, 1, {{SDLK_b}, kEnter}, 1, 1},
+    {"LetterWrapsPastTheEnd", {{1, "Bat"}, {1, "Cat"}, {1, "Bit"}}, 2, {{SDLK_b}, kEnter}, 0, 0},
+    {"LetterSkipsDisabledItems", {{1, "Go"}, {0, "Back"}, {1, "Bye"}}, 0, {{SDLK_b}, kEnter}, 2, 2},
+    {"SpaceChoosesToo", kThree, 2, {{SDLK_SPACE}}, 2, 2},
+    {"EscapeBacksOut", kThree, 1, {kDown, kEsc}, -1, 2},
+};
+
+class MenuNavigation : public Menu, public ::testing::WithParamInterface<NavigationCase> {};
+
+int routineRanWith = -1;
+
+TEST_P(MenuNavigation, MovesAndChooses) {
+    const NavigationCase& c = GetParam();
+    InstallBlockFont(2, 8, 4);
+    InstallPlainPicture(23, 24, 16, 200);
+    InstallPlainPicture(24, 24, 16, 201);
+    fontNumber = 1;
+    std::vector<MenuItem> items;
+    for (const auto& [active, text] : c.items) {
+        MenuItem item{active, "", [](int which) { routineRanWith = which; }};
+        std::snprintf(item.text, sizeof item.text, "%s", text);
+        items.push_back(item);
+    }
+    MenuPlacement placement{76, 55, static_cast<std::int16_t>(items.size()), static_cast<std::int16_t>(c.start), 24};
+    auto script = std::make_shared<panel::KeyScript>(c.taps);
+    SetMenuInputObserver([script] { script->Read(); });
+    routineRanWith = -1;
+    DrawMenu(&placement, items.data());
+    EXPECT_EQ(HandleMenu(&placement, items.data(), nullptr), c.chosen);
+    EXPECT_TRUE(script->Finished());
+    EXPECT_EQ(placement.cursor, c.cursor);
+    EXPECT_EQ(routineRanWith, c.chosen);  // the chosen item's routine ran; none on backing out
+    // The cursor picture, lit or in its blink frame, stands at the item (x
+    // rounded down to 72).
+    const std::uint8_t cursor = BufferPixel(72, 55 - 2 + 13 * c.cursor);
+    EXPECT_TRUE(cursor == 200 || cursor == 201) << int{cursor};
+    // Where it was, nothing of it is left: the erase bar starts at the
+    // picture's own left edge.
+    if (c.cursor != c.start) {
+        for (int x = 72; x < 96; ++x) EXPECT_EQ(BufferPixel(x, 55 - 2 + 13 * c.start + 8), 45) << x;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, MenuNavigation, ::testing::ValuesIn(kNavigationCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Menu, TheCursorStartsOnTheFirstEnabledItemWhenUnset) {
+    InstallBlockFont(2, 8, 4);
+    fontNumber = 1;
+    struct { std::vector<std::int16_t> active; int cursor; int expected; } cases[] = {
+        {{0, 0, 1, 1}, -1, 2},
+        {{1, 1}, -1, 0},
+        {{1, 0, 1}, 1, 0},  // a cursor on a disabled item moves too
+        {{1, 1, 1}, 2, 2},
+    };
+    for (const auto& c : cases) {
+        std::vector<MenuItem> items;
+        for (std::int16_t active : c.active) items.push_back(MenuItem{active, "X", nullptr});
+        MenuPlacement placement{10, 20, static_cast<std::int16_t>(items.size()), static_cast<std::int16_t>(c.cursor), 0};
+        DrawMenu(&placement, items.data());
+        EXPECT_EQ(placement.cursor, c.expected);
+    }
+}
+
+TEST_F(Menu, ItemsPrintInTheColoursOfTheirState) {
+    InstallBlockFont(2, 8, 4);
+    fontNumber = 1;
+    FillSurface(drawBuffer, 45);
+    MenuItem items[5] = {{0, "X", nullptr}, {1, "X", nullptr}, {2, "X", nullptr}, {3, "X", nullptr}, {1, "X", nullptr}};
+    MenuPlacement placement{10, 20, 5, 4, 6};
+    DrawMenu(&placement, items);
+    const int expected[5] = {43, 29, 74, 107, 22};  // the last under the cursor
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(BufferPixel(16, 20 + 13 * i), expected[i]) << i;
+}
 
 // Control reader ---------------------------------------------------------------------
 
