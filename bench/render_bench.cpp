@@ -5,7 +5,10 @@
 // floors' statics and enemies taken away and the weapon put down, so they
 // measure walls, doors, the push-wall and the flat planes alone; the sprite
 // views (BM_DrawViewSprites, BM_RenderFrameSprites) keep every static and
-// enemy the hardest difficulty places and the pistol in hand.
+// enemy the hardest difficulty places and the pistol in hand. The feature
+// views (BM_DrawViewTexturedPlanes, BM_DrawViewStarSky, BM_DrawViewParallaxSky,
+// BM_DrawViewCloudSky, BM_DrawViewRain, BM_DrawViewSnow) look at the stock
+// floors that have each level feature, sprites and weapon included.
 //
 // Reported: frames per second, nanoseconds per view pixel, the average
 // number of sprites drawn, and the ratio to filling the same view buffer
@@ -43,6 +46,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -55,6 +59,8 @@
 #include "data/pm.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
+#include "render/cloudsky.h"
+#include "render/planes.h"
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/sprites.h"
@@ -88,13 +94,11 @@ struct PushedWall {
     int tics;       // how long it has been moving
 };
 
-constexpr int kViewsPerFloor = 4;
-
 struct BenchFloor {
     int episode, floor;
     std::vector<DoorSlide> doors;
     std::vector<PushedWall> pushes;
-    FixedView views[kViewsPerFloor];
+    std::vector<FixedView> views;
 };
 
 // Four floors of different looks, shaded and not; each seen along a
@@ -117,7 +121,46 @@ const BenchFloor kFloors[] = {
     {1, 5, {}, {},
      {{22.5, 12.5, 270}, {30.5, 22.5, 180}, {50.5, 14.5, 135}, {12.5, 45.5, 60}}},
 };
-constexpr int kFloorCount = static_cast<int>(std::size(kFloors));
+
+// Views of the level features on the stock floors that have them, with
+// their statics and enemies: each set is one benchmark.
+const BenchFloor kTexturedFloors[] = {
+    // The great hall: stone floor and beamed ceiling, down the hall and across it.
+    {0, 3, {}, {}, {{31.5, 48.5, 180}, {31.5, 48.5, 45}, {31.5, 48.5, 90}, {31.5, 44.5, 270}}},
+    // The library: carpet and ceiling tiles under the pictures.
+    {0, 6, {}, {}, {{30.5, 46.5, 90}, {30.5, 46.5, 0}, {30.5, 46.5, 135}, {30.5, 44.5, 200}}},
+};
+const BenchFloor kStarSkyFloors[] = {
+    // The moonlit court: the moon to the south-east, the walls all round.
+    {0, 5, {}, {}, {{21.5, 25.5, 315}, {21.5, 25.5, 90}, {21.5, 25.5, 0}, {31.5, 49.5, 0}}},
+};
+const BenchFloor kParallaxSkyFloors[] = {
+    // The battlements under the night panorama.
+    {0, 7, {}, {}, {{31.5, 39.5, 90}, {31.5, 39.5, 200}, {31.5, 39.5, 0}, {31.5, 39.5, 300}}},
+};
+const BenchFloor kCloudSkyFloors[] = {
+    // The mine head's yard, clouds drifting over it.
+    {2, 0, {}, {}, {{29.5, 29.5, 90}, {29.5, 29.5, 250}, {29.5, 43.5, 90}, {29.5, 29.5, 0}}},
+};
+const BenchFloor kRainFloors[] = {
+    // The fish market's stalls in the rain, and the harbour gate under clouds.
+    {4, 1, {}, {}, {{18.5, 20.5, 90}, {18.5, 20.5, 300}}},
+    {4, 0, {}, {}, {{44.5, 19.5, 30}, {11.5, 50.5, 90}}},
+};
+const BenchFloor kSnowFloors[] = {
+    // The outer bailey, snow under the stars, and the snowy pass under clouds.
+    {3, 1, {}, {}, {{28.5, 30.5, 315}, {28.5, 30.5, 150}}},
+    {3, 0, {}, {}, {{31.5, 52.5, 90}, {31.5, 52.5, 0}}},
+};
+
+struct FloorSet {
+    const BenchFloor* floors;
+    int count;
+};
+template <std::size_t N>
+constexpr FloorSet SetOf(const BenchFloor (&floors)[N]) {
+    return {floors, static_cast<int>(N)};
+}
 
 // The stock data set -------------------------------------------------------------------
 
@@ -194,6 +237,7 @@ void BuildBenchFloor(const BenchFloor& f, bool sprites) {
     startGameRequested = false;
     LoadLevelPlanes();
     BuildLevelFromPlanes();
+    if ((levelFeatureFlags & kCloudSkyFeature) != 0) BuildCloudSky();
     BuildShadeTables();
     frameCounter = 0;
     for (const DoorSlide& d : f.doors) doorSlide[d.door] = d.slide;
@@ -232,8 +276,8 @@ double FillNanosecondsPerPixel(std::size_t pixels) {
 // Under callgrind: every view drawn once with instrumentation on only for
 // the drawing, the counts dumped under the benchmark's name. Once per
 // benchmark and size, whatever number of runs the library makes.
-void CountInstructions([[maybe_unused]] const char* name, [[maybe_unused]] void (*draw)(),
-                       [[maybe_unused]] bool sprites) {
+void CountInstructions([[maybe_unused]] const char* name, [[maybe_unused]] FloorSet set,
+                       [[maybe_unused]] void (*draw)(), [[maybe_unused]] bool sprites) {
 #ifdef BRACKMOOR_CALLGRIND
     if (RUNNING_ON_VALGRIND == 0) return;
     static std::set<std::string> counted;
@@ -242,7 +286,7 @@ void CountInstructions([[maybe_unused]] const char* name, [[maybe_unused]] void 
     CALLGRIND_STOP_INSTRUMENTATION;
     CALLGRIND_ZERO_STATS;
     int frames = 0;
-    for (const BenchFloor& f : kFloors) {
+    for (const BenchFloor& f : std::span(set.floors, static_cast<std::size_t>(set.count))) {
         BuildBenchFloor(f, sprites);
         for (const FixedView& v : f.views) {
             PlaceViewer(v.x, v.y, v.degrees);
@@ -258,27 +302,28 @@ void CountInstructions([[maybe_unused]] const char* name, [[maybe_unused]] void 
 #endif
 }
 
-void RunViews(benchmark::State& state, const char* name, void (*draw)(), bool sprites) {
+void RunViews(benchmark::State& state, const char* name, FloorSet set, void (*draw)(), bool sprites) {
     SetUpScreen(static_cast<std::uint32_t>(state.range(0)), static_cast<std::uint32_t>(state.range(1)));
-    CountInstructions(name, draw, sprites);
+    CountInstructions(name, set, draw, sprites);
     const double pixels = static_cast<double>(viewWidth) * viewHeight;
 
     // The run's iterations are shared out evenly among the floors, and each
     // floor's among its views; floors are built with the clock stopped.
-    const std::int64_t perFloor = std::max<std::int64_t>(1, state.max_iterations / kFloorCount);
+    const std::int64_t perFloor = std::max<std::int64_t>(1, state.max_iterations / set.count);
     int current = 0;
-    BuildBenchFloor(kFloors[0], sprites);
+    BuildBenchFloor(set.floors[0], sprites);
     std::int64_t frame = 0;
     std::int64_t drawn = 0;
     for (auto _ : state) {
-        const int floor = static_cast<int>(std::min<std::int64_t>(frame / perFloor, kFloorCount - 1));
+        const int floor = static_cast<int>(std::min<std::int64_t>(frame / perFloor, set.count - 1));
         if (floor != current) {
             state.PauseTiming();
-            BuildBenchFloor(kFloors[floor], sprites);
+            BuildBenchFloor(set.floors[floor], sprites);
             current = floor;
             state.ResumeTiming();
         }
-        const FixedView& v = kFloors[floor].views[frame % kViewsPerFloor];
+        const std::vector<FixedView>& views = set.floors[floor].views;
+        const FixedView& v = views[static_cast<std::size_t>(frame) % views.size()];
         PlaceViewer(v.x, v.y, v.degrees);
         draw();
         benchmark::ClobberMemory();
@@ -296,10 +341,28 @@ void RunViews(benchmark::State& state, const char* name, void (*draw)(), bool sp
         pixels * fill * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_DrawView(benchmark::State& state) { RunViews(state, "DrawView", DrawView, false); }
-void BM_RenderFrame(benchmark::State& state) { RunViews(state, "RenderFrame", RenderFrame, false); }
-void BM_DrawViewSprites(benchmark::State& state) { RunViews(state, "DrawViewSprites", DrawView, true); }
-void BM_RenderFrameSprites(benchmark::State& state) { RunViews(state, "RenderFrameSprites", RenderFrame, true); }
+void BM_DrawView(benchmark::State& state) { RunViews(state, "DrawView", SetOf(kFloors), DrawView, false); }
+void BM_RenderFrame(benchmark::State& state) { RunViews(state, "RenderFrame", SetOf(kFloors), RenderFrame, false); }
+void BM_DrawViewSprites(benchmark::State& state) {
+    RunViews(state, "DrawViewSprites", SetOf(kFloors), DrawView, true);
+}
+void BM_RenderFrameSprites(benchmark::State& state) {
+    RunViews(state, "RenderFrameSprites", SetOf(kFloors), RenderFrame, true);
+}
+void BM_DrawViewTexturedPlanes(benchmark::State& state) {
+    RunViews(state, "DrawViewTexturedPlanes", SetOf(kTexturedFloors), DrawView, true);
+}
+void BM_DrawViewStarSky(benchmark::State& state) {
+    RunViews(state, "DrawViewStarSky", SetOf(kStarSkyFloors), DrawView, true);
+}
+void BM_DrawViewParallaxSky(benchmark::State& state) {
+    RunViews(state, "DrawViewParallaxSky", SetOf(kParallaxSkyFloors), DrawView, true);
+}
+void BM_DrawViewCloudSky(benchmark::State& state) {
+    RunViews(state, "DrawViewCloudSky", SetOf(kCloudSkyFloors), DrawView, true);
+}
+void BM_DrawViewRain(benchmark::State& state) { RunViews(state, "DrawViewRain", SetOf(kRainFloors), DrawView, true); }
+void BM_DrawViewSnow(benchmark::State& state) { RunViews(state, "DrawViewSnow", SetOf(kSnowFloors), DrawView, true); }
 
 // The renderer's own work, and the whole frame with its presentation
 // through the video layer; walls, doors and planes only.
@@ -311,5 +374,17 @@ BENCHMARK(BM_DrawViewSprites)->Args({320, 240})->Args({640, 480})->Args({1280, 8
 BENCHMARK(BM_RenderFrameSprites)
     ->Args({320, 240})->Args({640, 480})->Args({1280, 800})
     ->Unit(benchmark::kMicrosecond);
+// Each level feature on stock floors that have it, sprites and weapon
+// included.
+BENCHMARK(BM_DrawViewTexturedPlanes)
+    ->Args({320, 240})->Args({640, 480})->Args({1280, 800})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawViewStarSky)->Args({320, 240})->Args({640, 480})->Args({1280, 800})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawViewParallaxSky)
+    ->Args({320, 240})->Args({640, 480})->Args({1280, 800})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawViewCloudSky)->Args({320, 240})->Args({640, 480})->Args({1280, 800})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawViewRain)->Args({320, 240})->Args({640, 480})->Args({1280, 800})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawViewSnow)->Args({320, 240})->Args({640, 480})->Args({1280, 800})->Unit(benchmark::kMicrosecond);
 
 }  // namespace

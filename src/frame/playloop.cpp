@@ -18,6 +18,8 @@
 #include "frame/quit.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "render/cloudsky.h"
+#include "render/planes.h"
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/vh.h"
@@ -325,7 +327,7 @@ void StepAllActors() {
 }  // namespace
 
 void BeginLevelLoop() {
-    // The animated sky is prepared here too once the renderer has it.
+    if ((levelFeatureFlags & kCloudSkyFeature) != 0) BuildCloudSky();
     BuildShadeTables();
     exitReason = 0;
     lastTickStamp = GetTimeCount();

@@ -20,12 +20,16 @@
 #include "frame/playloop.h"
 #include "platform/clock.h"
 #include "platform/input.h"
+#include "render/cloudsky.h"
+#include "render/parallax.h"
 #include "render/planes.h"
 #include "render/shade.h"
 #include "render/sprites.h"
+#include "render/starsky.h"
 #include "render/vh.h"
 #include "render/view.h"
 #include "render/vl.h"
+#include "render/weather.h"
 #include "ui/text.h"
 #include "world/pushwall.h"
 #include "world/statusbar.h"
@@ -97,16 +101,6 @@ bool IsDoorTile(int x, int y) {
     return TileInMap(x, y) && (tileMap[x][y] & kDoorBit) != 0;
 }
 
-// A page's texels for drawing as a wall. An empty or short page (a data set
-// may leave a texture out) is drawn as black rather than read past its end;
-// a page beyond the file ends the program.
-const std::uint8_t* WallTexels(std::int32_t page) {
-    static const std::uint8_t blankPage[kWallPageBytes] = {};
-    const std::uint8_t* texels = PM_GetPage(page);
-    if (PM_GetPageSize(page) < static_cast<std::uint32_t>(kWallPageBytes)) return blankPage;
-    return texels;
-}
-
 // The door a door code names. Saved games hold the tile map as stored, so
 // the number is kept inside the door list whatever the code.
 int DoorOfCode(std::uint16_t code) { return code & (kMaxDoors - 1); }
@@ -115,6 +109,16 @@ int DoorOfCode(std::uint16_t code) { return code & (kMaxDoors - 1); }
 std::int32_t xSlope = 0, ySlope = 0;
 
 }  // namespace
+
+// An empty or short page (a data set may leave a texture out) is drawn as
+// black rather than read past its end; a page beyond the file ends the
+// program.
+const std::uint8_t* WallTexels(std::int32_t page) {
+    static const std::uint8_t blankPage[kWallPageBytes] = {};
+    const std::uint8_t* texels = PM_GetPage(page);
+    if (PM_GetPageSize(page) < static_cast<std::uint32_t>(kWallPageBytes)) return blankPage;
+    return texels;
+}
 
 // The frame -----------------------------------------------------------------------------------
 
@@ -196,13 +200,23 @@ void DrawView() {
              WrapAdd(player.posY, FixedMul(eyeSetback, sine)), angle);
 
     DrawFlatFloorCeiling();
+    if ((levelFeatureFlags & kStarSkyFeature) != 0) DrawStarSky(viewBuffer, viewPitch);
 
     prevSide = kNoSide;
     lowestWallHeight = viewHeight;
     CastWalls();
     DrawWallPost();
 
+    // The skies are seen above the walls only; the textured planes go over
+    // whatever lies below and above them, sky included, where a cell has a
+    // ceiling of its own.
+    if ((levelFeatureFlags & kParallaxSkyFeature) != 0) DrawParallaxSky(viewBuffer, viewPitch);
+    if ((levelFeatureFlags & kCloudSkyFeature) != 0) DrawCloudSky(viewBuffer, viewPitch, lowestWallHeight);
+    DrawTexturedFloorCeiling(viewBuffer, viewPitch, lowestWallHeight);
+
     DrawVisibleObjects();
+    if ((levelFeatureFlags & kRainFeature) != 0) DrawRain(viewBuffer, viewPitch);
+    if ((levelFeatureFlags & kSnowFeature) != 0) DrawSnow(viewBuffer, viewPitch);
     DrawWeaponOverlay();
 
     if (messageTics > 0) {

@@ -7,8 +7,9 @@
 // depth buffer of everything drawn after the walls; the tiles the rays pass
 // through are marked in visibleTiles.
 //
-// RenderFrame composes a whole view (floor and ceiling, walls, sprites, the
-// weapon, the message line, the status overlay, the frame-rate counter) and
+// RenderFrame composes a whole view (floor and ceiling, walls, skies,
+// textured planes, sprites, rain and snow, the weapon, the message line, the
+// status overlay, the frame-rate counter) and
 // presents it; the play loop calls it once a frame. Sprites, skies and
 // planes read the per-frame view state below.
 //
@@ -25,7 +26,7 @@
 //   Frame .................. RenderFrame, DrawView, PlaceEye
 //   Casting ................ CastWalls, CastColumn, EndRayOnXWall, EndRayOnYWall,
 //                            EndRayOnXDoor, EndRayOnYDoor
-//   Posts .................. ProjectWallHeight, DrawWallPost
+//   Posts .................. ProjectWallHeight, DrawWallPost, WallTexels
 #pragma once
 
 #include <cstdint>
@@ -78,8 +79,9 @@ extern bool dissolveNext;  // show the next frame with the dissolve
 // presents it.
 void RenderFrame();
 // RenderFrame's drawing, without the presentation: floor, ceiling, walls,
-// sprites, the weapon, the message line and the status overlay into the draw
-// buffer (locked meanwhile).
+// the level's skies, textured planes, sprites and weather, the weapon, the
+// message line and the status overlay into the draw buffer (locked
+// meanwhile).
 void DrawView();
 // Sets the per-frame view state for a view point and heading (degrees, any
 // value: taken modulo 360) and the partial distances of the rays.
@@ -105,3 +107,6 @@ void EndRayOnYDoor();
 std::int32_t ProjectWallHeight();
 // Draws the pending post in column pendingX.
 void DrawWallPost();
+// The 128 x 128 texels of a wall page, column by column; the walls, the
+// textured planes and the parallax sky draw through it.
+const std::uint8_t* WallTexels(std::int32_t page);

@@ -20,6 +20,7 @@
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "platform/clock.h"
+#include "render/directional.h"
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/view.h"
@@ -63,18 +64,21 @@ std::int16_t ClampToInt16(std::int64_t value) {
 std::uint16_t U16At(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 std::int16_t S16At(const std::uint8_t* p) { return static_cast<std::int16_t>(U16At(p)); }
 
-// The shape of a sprite, or null when there is nothing to draw. A page
-// outside the file ends the program; a page inside it that holds no shape
-// (an empty page, or a wall or sound page that a sprite number beyond the
-// data set's sprites reaches) is drawn as nothing rather than read as one.
-// The page file's loader has checked every shape it holds, so the walk
-// below reads no byte outside the page.
+}  // namespace
+
+// A page inside the file that holds no shape (an empty page, or a wall or
+// sound page that a sprite number beyond the data set's sprites reaches) is
+// drawn as nothing rather than read as one. The page file's loader has
+// checked every shape it holds, so a walk of its posts reads no byte outside
+// the page.
 const std::uint8_t* SpriteShape(int spriteNum) {
     const std::int32_t page = PMSpriteStart + spriteNum;
     const std::uint8_t* shape = PM_GetPage(page);
     if (page < PMSpriteStart || page >= PMSoundStart || PM_GetPageSize(page) == 0) return nullptr;
     return shape;
 }
+
+namespace {
 
 // Projection ----------------------------------------------------------------------------------
 
@@ -338,9 +342,11 @@ void DrawVisibleObjects() {
     }
     for (int i = 0; i < kept; ++i) {
         const VisibleObject& entry = visibleObjects[order[i]];
-        // Directional panels are drawn flat like any other sprite until the
-        // panel routine takes them.
-        DrawScaledSprite(entry.screenX, entry.spriteNum, entry.height, entry.flags);
+        if (entry.directional != nullptr) {
+            DrawDirectionalSprite(viewBuffer, viewPitch, entry.directional);
+        } else {
+            DrawScaledSprite(entry.screenX, entry.spriteNum, entry.height, entry.flags);
+        }
     }
 }
 

@@ -13,7 +13,8 @@
 // Contents
 //   Visible objects ... VisibleObject, visibleObjects, visibleObjectCount
 //   Projection ........ ProjectActor, ProjectTile
-//   Drawing ........... DrawVisibleObjects, DrawScaledSprite, DrawOverlaySprite
+//   Drawing ........... SpriteShape, DrawVisibleObjects, DrawScaledSprite,
+//                       DrawOverlaySprite
 //   Weapon and signs .. weaponSpriteBase, DrawWeaponOverlay
 #pragma once
 
@@ -58,8 +59,12 @@ void ProjectActor(ActorObject* actor);
 bool ProjectTile(int tileX, int tileY, std::int16_t* screenX, std::int16_t* height);
 
 // Drawing ---------------------------------------------------------------------------
+// The shape of a sprite (its column range, column table and posts), or null
+// when its page holds none; a page outside the file ends the program.
+const std::uint8_t* SpriteShape(int spriteNum);
 // Counts the frame (frameCounter), collects the statics and actors the frame
-// can show and draws them from the farthest to the nearest.
+// can show and draws them from the farthest to the nearest, the directional
+// panels through their own routine.
 void DrawVisibleObjects();
 // One sprite in the 3D view centred on column x at height value h: shaded
 // by distance unless flags has kFullBright, drawn only in the columns where

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "render/starsky.h"
 #include "render/vl.h"
 
 // Tables ------------------------------------------------------------------------------
@@ -52,7 +53,8 @@ void BuildTrigTables() {
     sineByDegree[90] = 65536;
     sineByDegree[270] = -65536;
 
-    // The star field of the night sky is built here as well, once the sky is in.
+    // The night sky's stars, and the drops of the weather, which share them.
+    BuildSkyPoints();
 }
 
 void InitWallPageTables() {

@@ -139,6 +139,10 @@ void MusicKeysOff() {
     for (int reg = 0xB1; reg <= 0xBA; ++reg) WriteFM(reg, 0);
 }
 
+// The audio chunk the track lives in, so that a resume can tell whether it
+// is still loaded.
+int musicChunk = -1;
+
 void ForgetTrack() {
     musicStart = musicPtr = nullptr;
     musicBytesLeft = musicLength = 0;
@@ -167,6 +171,7 @@ void StartTrack(int chunk, bool fastForward, std::int32_t startOffset) {
     if (fastForward && startOffset >= length / 2) Quit("SD_StartMusic: Illegal startoffs provided!");
 
     SoundLock lock;
+    musicChunk = chunk;
     musicStart = musicPtr = start;
     musicLength = musicBytesLeft = length;
     if (fastForward) {
@@ -209,9 +214,19 @@ std::int32_t SD_PauseMusic() {
 
 void SD_ResumeMusic() {
     // Only a track that was started in music mode 1 can go on: with music
-    // off there is none, and a stale one may point at a freed chunk.
+    // off there is none.
     SoundLock lock;
-    if (musicMode == 1 && musicStart != nullptr) musicActive = 1;
+    if (musicMode != 1 || musicStart == nullptr) return;
+    // The chunk may have been freed (and its memory reused) since the track
+    // was paused: then there is nothing left to play.
+    const bool loaded = audioChunks != nullptr && musicChunk >= 0 && musicChunk < audioStartCount - 1 &&
+                        audioChunks[musicChunk] != nullptr &&
+                        (musicStart == audioChunks[musicChunk] || musicStart == audioChunks[musicChunk] + 2);
+    if (!loaded) {
+        ForgetTrack();
+        return;
+    }
+    musicActive = 1;
 }
 
 int SD_MusicActive() {

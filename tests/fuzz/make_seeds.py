@@ -237,6 +237,43 @@ def hint_seeds(data_dir, out):
         write(out, 'hintep%d' % episode, read(os.path.join(data_dir, 'hintep%d.bk6' % episode)))
 
 
+# Articles ----------------------------------------------------------------------------
+
+def graphics_chunk(dictionary, head, graph, chunk):
+    """The decoded bytes of a graphics chunk (not the tile chunk): the code
+    tree's root is node 254, bits are taken least significant first."""
+    nodes = [struct.unpack_from('<2H', dictionary, 4 * i) for i in range(255)]
+    starts = [int.from_bytes(head[3 * i:3 * i + 3], 'little') for i in range(162)]
+    start = starts[chunk]
+    end = next(s for s in starts[chunk + 1:] if s != 0xFFFFFF)
+    coded = graph[start:end]
+    length = struct.unpack_from('<I', coded)[0]
+    out, node = bytearray(), 254
+    for byte in coded[4:]:
+        for bit in range(8):
+            branch = nodes[node][(byte >> bit) & 1]
+            if branch < 256:
+                out.append(branch)
+                if len(out) == length:
+                    return bytes(out)
+                node = 254
+            else:
+                node = branch - 256
+    return bytes(out)
+
+
+def article_seeds(dictionary, head, graph, out):
+    """The help article and the six episode endings whole, and each help page
+    on its own as a one-page article."""
+    help_text = graphics_chunk(dictionary, head, graph, 150)
+    write(out, 'help', help_text)
+    for episode in range(6):
+        write(out, 'episode%d' % (episode + 1), graphics_chunk(dictionary, head, graph, 155 + episode))
+    body = help_text[:help_text.find(b'^E')]
+    for number, page in enumerate(body.split(b'^P')[1:]):
+        write(out, 'help-page%d' % (number + 1), b'^P' + page + b'^E\n')
+
+
 def main():
     data_dir, corpus = sys.argv[1], sys.argv[2]
     f = lambda name: read(os.path.join(data_dir, name))
@@ -247,6 +284,7 @@ def main():
     audio_seeds(f('audiohed.bk6'), f('audiot.bk6'), os.path.join(corpus, 'audio'))
     config_seeds(os.path.join(corpus, 'config'))
     hint_seeds(data_dir, os.path.join(corpus, 'hints'))
+    article_seeds(f('vgadict.bk6'), f('vgahead.bk6'), f('vgagraph.bk6'), os.path.join(corpus, 'articles'))
 
 
 if __name__ == '__main__':

@@ -104,6 +104,9 @@ protected:
         CA_LoadGraphicsChunk(1);
         CA_LoadGraphicsChunk(98);
         VH_BuildLatches();
+        // As at start-up, the tables (with the sky's points) are built
+        // before any view window is set.
+        viewHeight = 0;
         BuildTrigTables();
         InitWallPageTables();
 

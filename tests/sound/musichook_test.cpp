@@ -144,6 +144,24 @@ TEST_F(SoundTest, PausingGivesThePositionAndResumingGoesOn) {
     EXPECT_EQ(musicTime, 0u);
 }
 
+TEST_F(SoundTest, APausedTrackWhoseChunkWasFreedDoesNotResume) {
+    SetModes(0, 0, 1);
+    SD_PlayMusic(kTrack5);
+    Ticks(2);
+    SD_PauseMusic();
+    CA_FreeAudioChunk(kTrack5);  // as the level and menu songs are released
+    SD_ResumeMusic();
+    EXPECT_EQ(SD_MusicActive(), 0);
+    EXPECT_EQ(musicStart, nullptr);
+    Ticks(3);  // the hook reads nothing
+
+    // Resumed while its chunk is still loaded, it goes on.
+    SD_PlayMusic(kTrack5);
+    SD_PauseMusic();
+    SD_ResumeMusic();
+    EXPECT_EQ(SD_MusicActive(), 1);
+}
+
 TEST_F(SoundTest, WithMusicOffNoTrackStartsOrResumes) {
     SetModes(0, 0, 1);
     SD_PlayMusic(kMusicStart + 1);
