@@ -8,10 +8,12 @@
 // every wall code and both door kinds, seen from four sides. The mixer runs
 // on the dummy driver with its thread paused.
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "data/ca.h"
 #include "data/pm.h"
@@ -128,6 +130,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         mixerOpen = soundStarted;
         mixerRate = outputRate;
         Cleanup();
+        // The mixer's thread must be gone before the process tears itself
+        // down, or it runs on into code and data already unmapped.
+        std::atexit([] {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        });
     }
     NewViewSize(kFullScreenViewSize);
     progress = GameProgress{};
