@@ -62,9 +62,10 @@ cmake --build "$build" -j "$jobs"
 
 if [ "$action" = test ]; then
   # The unit tests and the stock-data tests. The end-to-end tests drive the
-  # game on a virtual X display and record its sound; they run in the
+  # game on a virtual X display and record its sound, and the installed
+  # game's launcher starts the ARM game from a host shell; they run in the
   # desktop build.
   export QEMU_LD_PREFIX="$sysroot"
   ctest --test-dir "$build" -j "$jobs" --output-on-failure --timeout 1800 \
-        -E '^(TitleEndToEnd|ProgramRecording|SoundRecording)\.'
+        -E '^(TitleEndToEnd|ProgramRecording|SoundRecording)\.|^Installed$'
 fi

@@ -8,8 +8,9 @@
 // copy like any picture of the graphics file. Over it start-up draws the
 // gauges and hardware indicators, and the prompt in the data set's own font.
 //
-// Then the notice screen and the title loop, which shows the title pictures
-// until a key or button is pressed.
+// Then the notice screen and the title loop: the title pictures, the
+// high-score table and a demo in turn, until a key or button opens the
+// control panel, from which a game starts.
 //
 // Sections: sign-on type; sign-on picture; sign-on screen and prompt; notice
 // screen; title loop.
@@ -20,11 +21,14 @@
 
 #include "data/ca.h"
 #include "frame/game.h"
+#include "frame/playloop.h"
 #include "frame/quit.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/vl.h"
 #include "sound/sd.h"
+#include "ui/controlpanel.h"
+#include "ui/intermission.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 
@@ -339,31 +343,46 @@ void DrawTitleScreen(bool second) {
     DrawTitlePicture(99, 120, 100);
 }
 
-void TitleLoop() {
-    VL_FadeOut(30);
-    for (;;) {
-        DrawTitleScreen(false);
-        VL_PresentScreen();
-        VL_FadeIn(30);
-        bool pressed = IN_WaitInput(1050);
-
-        if (!pressed) {
-            VL_FadeOut(30);
-            DrawTitleScreen(true);
-            VL_PresentScreen();
-            VL_FadeIn(30);
-            pressed = IN_WaitInput(700);
-        }
-
-        // The high-score table and the demos follow here as they arrive.
-        VL_FadeOut(30);
-        if (!pressed) continue;
-
-        // Until the control panel is in place, a key or button at the title
-        // starts a game on the first floor; when it ends the attract
-        // sequence starts again.
-        StartTemporaryGame();
+void TitleLoopRound(int& demoCounter) {
+    if (!RunAttractSequence(demoCounter)) {
         VL_FadeOut(30);
         StartMenuMusic(7);
+        return;
     }
+
+    VL_FadeOut(30);
+    RunControlPanel(0);  // starts or loads a game, or goes back to the title
+    if (!startGameRequested && !restoredFromSave) return;
+    RunGame();
+    VL_FadeOut(30);
+    StartMenuMusic(7);
+}
+
+bool RunAttractSequence(int& demoCounter) {
+    DrawTitleScreen(false);
+    VL_PresentScreen();
+    VL_FadeIn(30);
+    if (IN_WaitInput(1050)) return true;
+
+    VL_FadeOut(30);
+    DrawTitleScreen(true);
+    VL_PresentScreen();
+    VL_FadeIn(30);
+    if (IN_WaitInput(700)) return true;
+
+    VL_FadeOut(30);
+    DrawScoreTable();
+    VL_PresentScreen();
+    VL_FadeIn(30);
+    if (IN_WaitInput(700)) return true;
+
+    RunDemo(demoCounter % 4);
+    demoCounter = (demoCounter + 1) % 4;
+    return exitReason == 7;  // a key or button stopped the demo
+}
+
+void TitleLoop() {
+    VL_FadeOut(30);
+    int demoCounter = 0;
+    for (;;) TitleLoopRound(demoCounter);
 }

@@ -5,7 +5,7 @@
 //   Sign-on ....... kSignOnWidth, kSignOnHeight, PaintSignOnPicture,
 //                   DrawSignOnScreen, DrawSignOnDecorations, SignOnPrompt
 //   Notice ........ DrawNoticeScreen, ShowNoticeScreen
-//   Title loop .... DrawTitleScreen, TitleLoop
+//   Title loop .... DrawTitleScreen, RunAttractSequence, TitleLoopRound, TitleLoop
 #pragma once
 
 #include <cstdint>
@@ -38,5 +38,12 @@ void ShowNoticeScreen();
 // Draws the first title screen (pictures 100 and 99, on a cleared screen when
 // its height is not a multiple of 200) or the second (picture 101).
 void DrawTitleScreen(bool second);
-// Shows the title screens in turn until a key or button is pressed.
+// The attract sequence once: the two title screens, the high-score table
+// and the next demo (demoCounter counts them). True when a key or button
+// cut it short, to open the control panel.
+bool RunAttractSequence(int& demoCounter);
+// One round of the title loop: the attract sequence and, when it was cut
+// short, the control panel and the game it starts, until that game ends.
+void TitleLoopRound(int& demoCounter);
+// The title loop, round after round.
 [[noreturn]] void TitleLoop();

@@ -4,8 +4,9 @@
 // with its shutdown registered for process exit, pending events drained, the
 // video mode and sign-on picture, input, page file, sound manager, data
 // files, text layer, the digitized-sound map, configuration and slot names,
-// the sign-on decorations, latches and tables, the view window, flash
-// palettes, then the sign-on prompt, notice screen and title loop. Steps
+// the jukebox (while "m" is held) or the sign-on decorations, latches and
+// tables, the view window, flash palettes, then the sign-on prompt (not
+// after the jukebox), notice screen and title loop. Steps
 // whose subsystems are not part of the program yet are left out until they
 // arrive; the order of the others does not change.
 #include "frame/startup.h"
@@ -28,12 +29,14 @@
 #include "render/vl.h"
 #include "sound/sd.h"
 #include "ui/controlpanel.h"
+#include "ui/intermission.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 
 namespace {
 
 void StartSdl() {
+    VL_ChoosePresentation();
     if (SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_JOYSTICK) < 0) {
         // Nothing else runs yet, so this exits directly rather than via Quit.
         std::printf("Unable to init SDL: %s\n", SDL_GetError());
@@ -65,8 +68,16 @@ void GameMain() {
     LoadSettings();
     ReadSaveSlots();
 
-    DrawSignOnDecorations();
-    VL_PresentScreen();
+    // Holding "m" as the program starts opens the jukebox in place of the
+    // sign-on decorations and its prompt.
+    IN_PumpEvents();
+    const bool jukeboxRan = keyDown[SDLK_m];
+    if (jukeboxRan) {
+        RunJukebox();
+    } else {
+        DrawSignOnDecorations();
+        VL_PresentScreen();
+    }
 
     CA_LoadGraphicsChunk(1);
     CA_LoadGraphicsChunk(98);
@@ -77,7 +88,7 @@ void GameMain() {
     NewViewSize(viewSize);
     InitFlashPalettes();
 
-    SignOnPrompt();
+    if (!jukeboxRan) SignOnPrompt();
     ShowNoticeScreen();
     StartMenuMusic(7);
     TitleLoop();

@@ -93,8 +93,6 @@ std::int32_t SixtyFourths(std::int32_t k, std::int32_t slope) {
     return static_cast<std::int32_t>((static_cast<std::int64_t>(k) * slope) >> 6);
 }
 
-std::uint8_t TileAtCell(std::uint16_t cell) { return tileMap[(cell >> 6) & 63][cell & 63]; }
-
 // The tile a ray came from, for the door-frame test; a position off the map
 // is no door.
 bool IsDoorTile(int x, int y) {
@@ -140,12 +138,18 @@ void PlaceEye(std::int32_t x, std::int32_t y, int angleDeg) {
 
 namespace {
 
+// The message goes in the top-left corner of the view, 8 art pixels in and
+// 2 down: at (8, 2) when the view fills the screen. Over a smaller view it
+// moves with the view's corner (the first art pixel wholly inside it), so
+// that the border drawn after it never covers it; whatever of a long
+// message runs past a small view is cut off by that border.
 void DrawMessageLine() {
     messageTics -= frameTics;
     US_SetColors(15, 0);
     fontNumber = 0;
-    printX = 8;
-    printY = 2;
+    const std::int32_t s = static_cast<std::int32_t>(scaleFactor);
+    printX = static_cast<std::uint16_t>((viewLeft + s - 1) / s + 8);
+    printY = static_cast<std::uint16_t>((viewTop + s - 1) / s + 2);
     // The text may come from a saved game: it is printed from a copy that is
     // sure to end.
     char text[sizeof progress.messageText];
@@ -221,7 +225,7 @@ void DrawView() {
 
     if (messageTics > 0) {
         DrawMessageLine();
-        DrawViewFrameSides();  // a message wider than a small view runs over its border
+        DrawViewFrameSides();  // cuts off what of the message runs past a small view
     }
     // In full-screen view the status bar shows while Tab is held, unless the
     // player has nothing in hand (the death sequence takes the weapon away).
@@ -246,10 +250,6 @@ void RenderFrame() {
 }
 
 // Casting ---------------------------------------------------------------------------------------
-
-void CastWalls() {
-    for (int column = 0; column < viewWidth; ++column) CastColumn(column);
-}
 
 namespace {
 
@@ -435,109 +435,179 @@ void MapEdgeFromHorizontal() {
 
 }  // namespace
 
-void CastColumn(int column) {
+namespace {
+
+// The stepping of one ray, made once for each quadrant so that the step
+// signs are constants. It works on local copies of the ray state: the byte
+// stores into visibleTiles could alias the shared globals, which would force
+// every step to write them out and read them back. The shared state is
+// written once, when the ray meets something that needs it (a door or a
+// push-wall to test, a wall to end on, the map edge).
+template <int StepX, int StepY>
+void StepRay(std::int32_t xc, std::int32_t yc) {
+    const std::int32_t xs = xSlope;
+    const std::int32_t ys = ySlope;
+    // The first tiles as the 16-bit tile numbers they are; every later step
+    // starts from a tile inside the map.
+    int tx = static_cast<std::int16_t>(eyeTileX + StepX);
+    int ty = static_cast<std::int16_t>(eyeTileY + StepY);
+    // Cells are only formed from tiles inside the map, so they stay below
+    // 4096 and are plain ints here.
+    int xcell = xCell;
+    int ycell = yCell;
+    const std::uint8_t* const map = &tileMap[0][0];
+    std::uint8_t* const seen = &visibleTiles[0][0];
+
+    // Hands the local state to the routines that end the ray or test a door
+    // or a push-wall; those change the shared state only when they end it.
+    const auto publish = [&](std::uint16_t code) {
+        xCross = xc;
+        yCross = yc;
+        rayTileX = static_cast<std::int16_t>(tx);
+        rayTileY = static_cast<std::int16_t>(ty);
+        xCell = static_cast<std::uint16_t>(xcell);
+        yCell = static_cast<std::uint16_t>(ycell);
+        hitCode = code;
+    };
+    // Whether the ray reaches the next horizontal line before the next
+    // vertical one, and the other way round.
+    const auto horizontalFirst = [&] { return StepY < 0 ? (yc >> 16) <= ty : (yc >> 16) >= ty; };
+    const auto verticalFirst = [&] { return StepX < 0 ? (xc >> 16) <= tx : (xc >> 16) >= tx; };
+
+    // Two alternating walks: along the vertical grid lines while the ray
+    // meets them first, along the horizontal ones otherwise. Each check
+    // either ends the ray or passes the cell and steps on. The range tests
+    // before every step keep the intercepts far from overflowing and every
+    // cell inside the map.
+    if (horizontalFirst()) goto horizontalCheck;
+
+verticalCheck:
+    if (static_cast<std::uint32_t>(yc) >= static_cast<std::uint32_t>(kMapExtent) ||
+        static_cast<unsigned>(tx) > 63u) {
+        publish(hitCode);
+        MapEdgeFromVertical();
+        return;
+    }
+    xcell = (tx << 6) + (yc >> 16);
+    if (const std::uint8_t code = map[xcell]; code != 0) {
+        publish(code);
+        if ((code & kDoorBit) != 0) {
+            if (DoorOnVertical()) return;
+        } else if (code == kMovingPushWall) {
+            if (PushWallOnVertical()) return;
+        } else {
+            xCross = tx << 16;
+            EndRayOnXWall();
+            return;
+        }
+    }
+    seen[xcell] = 1;
+    tx += StepX;
+    yc += ys;
+    if (horizontalFirst()) goto horizontalCheck;
+    goto verticalCheck;
+
+horizontalCheck:
+    if (static_cast<std::uint32_t>(xc) >= static_cast<std::uint32_t>(kMapExtent) ||
+        static_cast<unsigned>(ty) > 63u) {
+        publish(hitCode);
+        MapEdgeFromHorizontal();
+        return;
+    }
+    ycell = ((xc >> 16) << 6) + ty;
+    if (const std::uint8_t code = map[ycell]; code != 0) {
+        publish(code);
+        if ((code & kDoorBit) != 0) {
+            if (DoorOnHorizontal()) return;
+        } else if (code == kMovingPushWall) {
+            if (PushWallOnHorizontal()) return;
+        } else {
+            yCross = ty << 16;
+            EndRayOnYWall();
+            return;
+        }
+    }
+    seen[ycell] = 1;
+    ty += StepY;
+    xc += xs;
+    if (verticalFirst()) goto verticalCheck;
+    goto horizontalCheck;
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the view point stands in a cell that a push-wall is leaving; the
+// same for every column of a frame.
+bool EyeInMovingPushWall() {
+    return TileInMap(eyeTileX, eyeTileY) && tileMap[eyeTileX][eyeTileY] == kMovingPushWall;
+}
+
+void CastRay(int column, bool eyeInPushWall) {
     rayColumn = column;
     int angle = static_cast<std::int16_t>(centreFineAngle + columnAngle[column]);
     if (angle < 0) angle += kFineAngles;
     if (angle >= kFineAngles) angle -= kFineAngles;
 
+    const int quadrant = angle < 900 ? 0 : angle < 1800 ? 1 : angle < 2700 ? 2 : 3;
     std::int32_t xPartial, yPartial;
-    if (angle < 900) {
-        tileStepX = 1;
-        tileStepY = -1;
+    switch (quadrant) {
+    case 0:
         xSlope = tangentTable[899 - angle];
         ySlope = -tangentTable[angle];
         xPartial = fracToEast;
         yPartial = fracToNorth;
-    } else if (angle < 1800) {
-        tileStepX = -1;
-        tileStepY = -1;
+        break;
+    case 1:
         xSlope = -tangentTable[angle - 900];
         ySlope = -tangentTable[1799 - angle];
         xPartial = fracToWest;
         yPartial = fracToNorth;
-    } else if (angle < 2700) {
-        tileStepX = -1;
-        tileStepY = 1;
+        break;
+    case 2:
         xSlope = -tangentTable[2699 - angle];
         ySlope = tangentTable[angle - 1800];
         xPartial = fracToWest;
         yPartial = fracToSouth;
-    } else {
-        tileStepX = 1;
-        tileStepY = 1;
+        break;
+    default:
         xSlope = tangentTable[angle - 2700];
         ySlope = tangentTable[3599 - angle];
         xPartial = fracToEast;
         yPartial = fracToSouth;
+        break;
     }
+    tileStepX = static_cast<std::int16_t>(quadrant == 0 || quadrant == 3 ? 1 : -1);
+    tileStepY = static_cast<std::int16_t>(quadrant < 2 ? -1 : 1);
 
-    xCross = WrapAdd(eyeX, FixedMul(xSlope, yPartial));
-    yCross = WrapAdd(eyeY, FixedMul(ySlope, xPartial));
-    rayTileX = static_cast<std::int16_t>(eyeTileX + tileStepX);
-    rayTileY = static_cast<std::int16_t>(eyeTileY + tileStepY);
+    const std::int32_t xc = WrapAdd(eyeX, FixedMul(xSlope, yPartial));
+    const std::int32_t yc = WrapAdd(eyeY, FixedMul(ySlope, xPartial));
     pushShift = 0;
 
-    if (TileInMap(eyeTileX, eyeTileY) && tileMap[eyeTileX][eyeTileY] == kMovingPushWall &&
-        HitsPushWallFromInside()) {
-        return;
+    if (eyeInPushWall) {
+        xCross = xc;
+        yCross = yc;
+        rayTileX = static_cast<std::int16_t>(eyeTileX + tileStepX);
+        rayTileY = static_cast<std::int16_t>(eyeTileY + tileStepY);
+        if (HitsPushWallFromInside()) return;
     }
 
-    // Two alternating walks: along the vertical grid lines while the ray
-    // meets them first, along the horizontal ones otherwise. Each check
-    // either ends the ray or passes the cell and steps on. The range tests
-    // before every step keep the intercepts far from overflowing.
-    if (tileStepY == -1 ? (yCross >> 16) <= rayTileY : (yCross >> 16) >= rayTileY) goto horizontalCheck;
+    switch (quadrant) {
+    case 0: StepRay<1, -1>(xc, yc); break;
+    case 1: StepRay<-1, -1>(xc, yc); break;
+    case 2: StepRay<-1, 1>(xc, yc); break;
+    default: StepRay<1, 1>(xc, yc); break;
+    }
+}
 
-verticalCheck:
-    if (static_cast<std::uint32_t>(yCross) >= static_cast<std::uint32_t>(kMapExtent) || rayTileX < 0 ||
-        rayTileX > 63) {
-        MapEdgeFromVertical();
-        return;
-    }
-    xCell = static_cast<std::uint16_t>((rayTileX << 6) + (yCross >> 16));
-    hitCode = TileAtCell(xCell);
-    if (hitCode != 0) {
-        if ((hitCode & kDoorBit) != 0) {
-            if (DoorOnVertical()) return;
-        } else if (hitCode == kMovingPushWall) {
-            if (PushWallOnVertical()) return;
-        } else {
-            xCross = rayTileX << 16;
-            EndRayOnXWall();
-            return;
-        }
-    }
-    visibleTiles[xCell >> 6][xCell & 63] = 1;
-    rayTileX = static_cast<std::int16_t>(rayTileX + tileStepX);
-    yCross += ySlope;
-    if (tileStepY == -1 ? (yCross >> 16) <= rayTileY : (yCross >> 16) >= rayTileY) goto horizontalCheck;
-    goto verticalCheck;
+}  // namespace
 
-horizontalCheck:
-    if (static_cast<std::uint32_t>(xCross) >= static_cast<std::uint32_t>(kMapExtent) || rayTileY < 0 ||
-        rayTileY > 63) {
-        MapEdgeFromHorizontal();
-        return;
-    }
-    yCell = static_cast<std::uint16_t>(((xCross >> 16) << 6) + rayTileY);
-    hitCode = TileAtCell(yCell);
-    if (hitCode != 0) {
-        if ((hitCode & kDoorBit) != 0) {
-            if (DoorOnHorizontal()) return;
-        } else if (hitCode == kMovingPushWall) {
-            if (PushWallOnHorizontal()) return;
-        } else {
-            yCross = rayTileY << 16;
-            EndRayOnYWall();
-            return;
-        }
-    }
-    visibleTiles[yCell >> 6][yCell & 63] = 1;
-    rayTileY = static_cast<std::int16_t>(rayTileY + tileStepY);
-    xCross += xSlope;
-    if (tileStepX == -1 ? (xCross >> 16) <= rayTileX : (xCross >> 16) >= rayTileX) goto verticalCheck;
-    goto horizontalCheck;
+void CastColumn(int column) { CastRay(column, EyeInMovingPushWall()); }
+
+void CastWalls() {
+    const bool eyeInPushWall = EyeInMovingPushWall();
+    for (int column = 0; column < viewWidth; ++column) CastRay(column, eyeInPushWall);
 }
 
 // Hit routines ------------------------------------------------------------------------------------
@@ -674,11 +744,12 @@ std::int32_t ProjectWallHeight() {
 // ends; the rows above are cut at the view's top.
 namespace {
 
-// floor(64 r / n) for every row of the post without a division per row: a
-// 24.40 fixed-point step of 64 / n, rounded up. Its error stays below one
-// 2^40th per row, so the floor is exact for every r < 2n as long as 2n^2 <
-// 2^40, far beyond the posts drawn this way.
-constexpr int kStepFraction = 40;
+// floor(64 r / n) for every row of the post without a division per row: an
+// 8.24 fixed-point step of 64 / n, rounded up. Its error stays below one
+// 2^24th per row, so the floor is exact for every r < 2n as long as 2n^2 <
+// 2^24, i.e. n < 2896: far beyond the posts drawn this way (n < 192). The
+// position 128 * 2^24 - 1 and all below it fit in 32 unsigned bits.
+constexpr int kStepFraction = 24;
 
 // Posts this tall or taller show each texel on three rows or more: they are
 // drawn a texel run at a time.
@@ -686,17 +757,26 @@ constexpr std::int32_t kRunPostHalfHeight = 192;
 
 void DrawMinifiedPost(std::uint8_t* dest, std::ptrdiff_t pitch, const std::uint8_t* texels,
                       const std::uint8_t* shade, std::int32_t n, std::int32_t firstR, std::int32_t rows) {
-    const std::uint64_t step = ((std::uint64_t{64} << kStepFraction) + static_cast<std::uint64_t>(n) - 1) /
-                               static_cast<std::uint64_t>(n);
-    // u >> 40 is 127 - floor(64 r / n) for u = 128 * 2^40 - 1 - r * step.
-    std::uint64_t u = (std::uint64_t{128} << kStepFraction) - 1 - static_cast<std::uint64_t>(firstR) * step;
-    for (; rows >= 2; rows -= 2) {
+    const std::uint32_t step = ((std::uint32_t{64} << kStepFraction) + static_cast<std::uint32_t>(n) - 1) /
+                               static_cast<std::uint32_t>(n);
+    // u >> 24 is 127 - floor(64 r / n) for u = 128 * 2^24 - 1 - r * step.
+    std::uint32_t u = (std::uint32_t{128} << kStepFraction) - 1 - static_cast<std::uint32_t>(firstR) * step;
+    // Four rows a pass, then what is left one by one.
+    const std::ptrdiff_t pitch2 = 2 * pitch, pitch3 = 3 * pitch;
+    const std::uint32_t step2 = 2 * step, step3 = 3 * step;
+    for (; rows >= 4; rows -= 4) {
         dest[0] = shade[texels[u >> kStepFraction]];
         dest[-pitch] = shade[texels[(u - step) >> kStepFraction]];
-        dest -= 2 * pitch;
-        u -= 2 * step;
+        dest[-pitch2] = shade[texels[(u - step2) >> kStepFraction]];
+        dest[-pitch3] = shade[texels[(u - step3) >> kStepFraction]];
+        dest -= 4 * pitch;
+        u -= 4 * step;
     }
-    if (rows > 0) *dest = shade[texels[u >> kStepFraction]];
+    for (; rows > 0; --rows) {
+        *dest = shade[texels[u >> kStepFraction]];
+        dest -= pitch;
+        u -= step;
+    }
 }
 
 void DrawMagnifiedPost(std::uint8_t* dest, std::ptrdiff_t pitch, const std::uint8_t* texels,

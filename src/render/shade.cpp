@@ -6,6 +6,8 @@
 // plane row.
 #include "render/shade.h"
 
+#include <cstring>
+
 #include "frame/quit.h"
 #include "render/palette.h"
 #include "render/view.h"
@@ -35,15 +37,16 @@ int GetShadeDefID() {
 namespace {
 
 // The first palette entry strictly nearest to (r, g, b); ties go to the
-// lower index.
+// lower index. Channels are whole 8-bit values, so the squared distance is
+// exact in integers (at most 3 x 255 x 255, below the starting best).
 std::uint8_t NearestPaletteColour(int r, int g, int b) {
-    double best = 200000.0;
+    std::int32_t best = 200000;
     int bestIndex = 0;
     for (int i = 0; i < 256; ++i) {
-        const double dr = static_cast<double>(r) - gamePaletteColors[i].red;
-        const double dg = static_cast<double>(g) - gamePaletteColors[i].green;
-        const double db = static_cast<double>(b) - gamePaletteColors[i].blue;
-        const double distance = dr * dr + dg * dg + db * db;
+        const std::int32_t dr = r - gamePaletteColors[i].red;
+        const std::int32_t dg = g - gamePaletteColors[i].green;
+        const std::int32_t db = b - gamePaletteColors[i].blue;
+        const std::int32_t distance = dr * dr + dg * dg + db * db;
         if (distance < best) {
             best = distance;
             bestIndex = i;
@@ -56,18 +59,7 @@ std::uint8_t NearestPaletteColour(int r, int g, int b) {
 // then kept to 8 bits.
 int Channel(double value) { return static_cast<int>(value) & 0xFF; }
 
-}  // namespace
-
-void BuildShadeTables() {
-    const ShadeDef& def = shadeDefs[GetShadeDefID()];
-    if (def.distance == kNoShading) {
-        for (auto& table : shadeTables) {
-            for (int c = 0; c < 256; ++c) table[c] = static_cast<std::uint8_t>(c);
-        }
-        return;
-    }
-
-    shadeDistance = def.distance;
+void SearchFogTables(const ShadeDef& def, std::uint8_t (&tables)[kShadeSteps][256]) {
     const double fog[3] = {static_cast<double>(def.fogRed), static_cast<double>(def.fogGreen),
                            static_cast<double>(def.fogBlue)};
     // Table t moves each colour t/40 of the way to the fog, so even the
@@ -79,10 +71,35 @@ void BuildShadeTables() {
         double step[3];
         for (int ch = 0; ch < 3; ++ch) step[ch] = (fog[ch] - q[ch]) * 0.025;
         for (int t = 0; t < kShadeSteps; ++t) {
-            shadeTables[t][colour] = NearestPaletteColour(Channel(q[0]), Channel(q[1]), Channel(q[2]));
+            tables[t][colour] = NearestPaletteColour(Channel(q[0]), Channel(q[1]), Channel(q[2]));
             for (int ch = 0; ch < 3; ++ch) q[ch] += step[ch];
         }
     }
+}
+
+// The definitions and the palette never change while the program runs, so
+// each definition's tables are searched for once, the first time a level
+// uses it, and copied from here afterwards (five definitions, 40 KB).
+std::uint8_t searchedTables[kShadeDefs][kShadeSteps][256];
+bool tablesSearched[kShadeDefs];
+
+}  // namespace
+
+void BuildShadeTables() {
+    const int id = GetShadeDefID();
+    const ShadeDef& def = shadeDefs[id];
+    if (def.distance == kNoShading) {
+        for (auto& table : shadeTables) {
+            for (int c = 0; c < 256; ++c) table[c] = static_cast<std::uint8_t>(c);
+        }
+        return;
+    }
+    shadeDistance = def.distance;
+    if (!tablesSearched[id]) {
+        SearchFogTables(def, searchedTables[id]);
+        tablesSearched[id] = true;
+    }
+    std::memcpy(shadeTables, searchedTables[id], sizeof shadeTables);
 }
 
 int ShadeForHeight(std::int32_t height) {

@@ -57,6 +57,7 @@ std::int32_t* columnHeight = nullptr;
 namespace {
 
 std::function<void(const SDL_Color*)> paletteObserver;
+std::uint64_t paletteUploads = 0;
 
 // The screen size widened, so that destination tests neither mix signs nor
 // overflow whatever a caller passes.
@@ -79,6 +80,23 @@ void VL_AssertionFailed(const char* text, const char* file, int line, const char
 }
 
 // Set-up and presentation -----------------------------------------------------------
+
+void VL_ChoosePresentation() {
+    // The SDL 1.2 layer here runs on SDL 2, whose default way to the screen
+    // is OpenGL: on a machine without a GPU that loads the whole GL stack at
+    // mode set and pays a software GL draw for every present. SDL 2's own
+    // software renderer writes the frame straight into the window, scaled to
+    // the window at the picture's aspect with black bars. The three settings
+    // only work together: the compatibility layer's own GL scaler off, the
+    // software renderer, and a window framebuffer that is not GL-backed.
+    // Whatever the user has set in the environment stays.
+    static const char* const kSettings[][2] = {
+        {"SDL12COMPAT_OPENGL_SCALING", "0"},
+        {"SDL_RENDER_DRIVER", "software"},
+        {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+    };
+    for (const auto& setting : kSettings) setenv(setting[0], setting[1], 0);
+}
 
 void VL_SetVideoMode() {
     SDL_WM_SetCaption("Brackmoor 3D", nullptr);
@@ -149,11 +167,21 @@ void VL_SetPaletteObserver(std::function<void(const SDL_Color*)> observer) {
     paletteObserver = std::move(observer);
 }
 
+std::uint64_t VL_PaletteUploads() { return paletteUploads; }
+
 void VL_ApplyPalette(const SDL_Color* palette) {
     // SDL takes a non-const table; keep the caller's copy untouched.
     SDL_Color sent[256];
     std::memcpy(sent, palette, sizeof sent);
-    if (displaySurface != nullptr) SDL_SetPalette(displaySurface, SDL_PHYSPAL, sent, 0, 256);
+    // Setting the physical palette makes SDL present the whole screen again.
+    // The flashes ask for the palette already shown most frames, and that
+    // would only repeat the picture on the screen, so it is not sent.
+    // currentPalette always holds what the display was last sent (the mode
+    // set sends gamePalette).
+    if (displaySurface != nullptr && std::memcmp(sent, currentPalette, sizeof sent) != 0) {
+        SDL_SetPalette(displaySurface, SDL_PHYSPAL, sent, 0, 256);
+        ++paletteUploads;
+    }
     std::memcpy(currentPalette, sent, sizeof currentPalette);
     if (paletteObserver) paletteObserver(sent);
 }

@@ -8,10 +8,11 @@
 //
 // Contents
 //   Settings and state ........ screen size, surfaces, pitches, palettes, columns
-//   Set-up and presentation ... VL_SetVideoMode, VL_PresentScreen, VL_FillScreen,
+//   Set-up and presentation ... VL_ChoosePresentation, VL_SetVideoMode,
+//                               VL_PresentScreen, VL_FillScreen,
 //                               VL_LockPixels, VL_UnlockPixels
 //   Palette ................... VL_ApplyPalette, VL_FadeToColor, VL_FadeToPalette,
-//                               VL_FadeOut, VL_FadeIn
+//                               VL_FadeOut, VL_FadeIn, VL_PaletteUploads
 //   Primitives ................ VL_Plot, VL_GetPixel, VL_Hlin, VL_Vlin,
 //                               VL_BarScaledCoord, VL_MemToLatch,
 //                               VL_MemToScreenScaledCoord, VL_LatchToScreenScaledCoord
@@ -63,6 +64,9 @@ extern std::int16_t* columnAngle;
 extern std::int32_t* columnHeight;
 
 // Set-up and presentation -------------------------------------------------------
+// Picks SDL's fastest way to show an 8-bit frame scaled to the screen; runs
+// before SDL starts and leaves alone every setting the user made.
+void VL_ChoosePresentation();
 void VL_SetVideoMode();
 void VL_PresentScreen();
 void VL_FillScreen(int colour);
@@ -79,8 +83,11 @@ void VL_FadeToPalette(int start, int end, const SDL_Color* palette, int steps);
 void VL_FadeOut(int steps = 30);
 void VL_FadeIn(int steps = 30);
 
-// Test seam: called with the 256 colours of every physical-palette upload.
+// Test seam: called with the 256 colours of every VL_ApplyPalette, including
+// those that repeat the palette shown and so send nothing to the display.
 void VL_SetPaletteObserver(std::function<void(const SDL_Color*)> observer);
+// How many palettes were actually sent to the display since the start.
+std::uint64_t VL_PaletteUploads();
 
 // Primitives in screen pixels ---------------------------------------------------
 void VL_Plot(int x, int y, int colour);

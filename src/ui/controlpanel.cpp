@@ -305,8 +305,8 @@ int ArtBottom() { return static_cast<int>(screenHeight / std::max<std::uint32_t>
 
 void ClearMenuScreen() { VL_FillScreen(kScreenColour); }
 
-// A menu window: the menu background with a dark edge at the top and left
-// and a light one at the bottom and right.
+}  // namespace
+
 void DrawMenuWindow(int x, int y, int w, int h) {
     VH_Bar(x, y, w, h, kMenuBackground);
     VH_Hlin(x, x + w - 1, y, 35);
@@ -314,6 +314,8 @@ void DrawMenuWindow(int x, int y, int w, int h) {
     VH_Hlin(x, x + w - 1, y + h - 1, 43);
     VH_Vlin(y, y + h - 1, x + w - 1, 43);
 }
+
+namespace {
 
 void DrawFooter() { VH_DrawPicture(112, screenHeight == 240 || screenHeight == 480 ? 224 : 184, kFooterPicture); }
 

@@ -11,7 +11,7 @@
 // Contents
 //   Slots ........... kSaveSlotCount, saveSlotUsed, saveSlotNames, ReadSaveSlots
 //   Panel ........... RunControlPanel, RestoreViewScoresItem, MarkHelpSeen,
-//                     ResetControlPanel
+//                     ResetControlPanel, DrawMenuWindow
 //   Pieces .......... QuitMessageIndex, kQuitMessages, KeyName, kEpisodeTitles,
 //                     mainMenuItems, mainMenu
 #pragma once
@@ -49,6 +49,10 @@ void MarkHelpSeen();
 // Every menu's cursor, the main menu's items, the quick slot and the music
 // toggle as they are at start-up.
 void ResetControlPanel();
+
+// A menu window: the menu background with a dark edge at the top and left
+// and a light one at the bottom and right (the jukebox's list sits in one).
+void DrawMenuWindow(int x, int y, int w, int h);
 
 // Pieces, for the tests -------------------------------------------------------------
 constexpr int kQuitMessageCount = 9;

@@ -8,6 +8,7 @@
 
 #include "sound/sd.h"
 #include "world/actors.h"
+#include "world/bosses.h"
 #include "world/enemies.h"
 #include "world/player.h"
 
@@ -441,24 +442,24 @@ const std::array<ActorRoutine, static_cast<int>(Routine::count)> routineTable = 
     T_Pursue,
     T_HoundPursue,
     T_PhantomPursue,
-    nullptr,  // T_RangedPursue
-    nullptr,  // T_FlamerPursue
-    nullptr,  // T_Flight
-    nullptr,  // T_Runner
-    nullptr,  // RunnerStride
+    T_RangedPursue,
+    T_FlamerPursue,
+    T_Flight,
+    T_Runner,
+    RunnerStride,
     FireAtPlayer,
     BiteAtPlayer,
     DeathCry,
-    nullptr,  // ThrowShell
-    nullptr,  // LaunchRocket
-    nullptr,  // LaunchFlame
-    nullptr,  // EmitSmokePuff
-    nullptr,  // SpawnBareColossus
-    nullptr,  // StompSound
-    nullptr,  // BareColossusCry
-    nullptr,  // DeathReplay
-    nullptr,  // RunnerShout
-    nullptr,  // RunnerFinish
+    ThrowShell,
+    LaunchRocket,
+    LaunchFlame,
+    EmitSmokePuff,
+    SpawnBareColossus,
+    StompSound,
+    BareColossusCry,
+    DeathReplay,
+    RunnerShout,
+    RunnerFinish,
 };
 
 void SetDeathPause(StateId pauseState) {

@@ -187,8 +187,8 @@ struct ActorState {
 
 extern std::array<ActorState, kNumStates> actorStates;
 
-// The function behind each routine name; null while a routine has no body yet,
-// in which case the state simply does nothing at that point.
+// The function behind each routine name; null only for `none`, where the
+// state simply does nothing at that point.
 extern const std::array<ActorRoutine, static_cast<int>(Routine::count)> routineTable;
 
 inline ActorState* StateOf(StateId id) { return &actorStates[static_cast<std::size_t>(id)]; }

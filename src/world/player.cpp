@@ -9,7 +9,7 @@
 #include "frame/playloop.h"
 #include "platform/input.h"
 #include "render/view.h"
-#include "world/playerlinks.h"
+#include "world/bosses.h"
 #include "world/playeruse.h"
 #include "world/pushwall.h"
 #include "world/statusbar.h"
@@ -161,7 +161,7 @@ void MovePlayer(int angle, std::int32_t speed) {
     // The exit marker ends the episode once; later moves in the same frame
     // (a step and a walk together) must not start a second runner.
     if (ObjectCode(player.tileX, player.tileY) == kExitMarker && progress.victory == 0) {
-        SpawnVictoryRunner();
+        SpawnRunner();
         progress.victory = 1;
     }
 }

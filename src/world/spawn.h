@@ -4,7 +4,8 @@
 //
 // Level set-up calls the spawners for the object-plane codes that name them;
 // the behaviours call SetActorState, and projectiles, smoke and the second
-// form of the colossus are spawned by their own Parts through SpawnActorAt.
+// form of the colossus are spawned by world/bosses through SpawnActorAt
+// and GetNewActor.
 #pragma once
 
 #include <cstdint>

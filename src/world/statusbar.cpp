@@ -187,9 +187,14 @@ void StatusScore() {
 void StatusAmmo() {
     if (StatusBarHidden()) return;
     // The gatling gun shows its belt, except in plain mode where it fires
-    // bullets like the others.
-    const bool belt = levelPlainMode == 0 && progress.weapon == gatlingGun;
-    StatusNumber(kAmmoColumn, kNumberLine, 3, belt ? progress.beltAmmo : progress.ammo);
+    // bullets like the others; the hand weapon needs nothing and shows 0
+    // (plain mode counts bullets whatever is in hand).
+    std::int32_t shown = progress.ammo;
+    if (levelPlainMode == 0) {
+        if (progress.weapon == handWeapon) shown = 0;
+        if (progress.weapon == gatlingGun) shown = progress.beltAmmo;
+    }
+    StatusNumber(kAmmoColumn, kNumberLine, 3, shown);
 }
 
 void StatusKeys() {

@@ -128,9 +128,9 @@ TEST_F(TitleEndToEnd, SignOnNoticeAndTitleScreens) {
         },
         &title);
 
-    // A key at the title starts a game, and is used up there: Esc leaves
-    // the title and play goes on. Esc in play opens the control panel, Esc
-    // there asks whether to quit, and Y ends the program the normal way.
+    // A key at the title opens the control panel and is used up there: Esc
+    // leaves the title and the panel stays. Esc in the panel asks whether to
+    // quit, and Y ends the program the normal way.
     auto titleShown = [&title](const RgbImage& now) { return now.rgb == title.rgb; };
     PressUntilGone("Escape", titleShown);
     EXPECT_EQ(game_.WaitForExit(2), -1) << "the key that left the title ended the game";

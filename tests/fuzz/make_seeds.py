@@ -211,7 +211,7 @@ def config_seeds(out):
     def record(modes, joystick, view, sensitivity, joy_bindings, name_fill=b''):
         data = struct.pack('<H', 0xFEFA)
         for row in range(7):
-            name = (name_fill or b'id software-team'[:8 + row])[:57]
+            name = (name_fill or b'brackmoor keep-crew'[:8 + row])[:57]
             data += name.ljust(58, b'\0') + struct.pack('<iHHH', 10000 - 1000 * row, row + 1, row % 6, 0)
         data += struct.pack('<3i', *modes) + bytes([0, joystick, 0, 0]) + struct.pack('<i', 0)
         data += struct.pack('<4i', 273, 275, 274, 276)
@@ -228,6 +228,30 @@ def config_seeds(out):
     write(out, 'downgraded', record((1, 0, 0), 0, 21, 9, [-1] * 32))
     write(out, 'odd-values', record((7, -1, 3), 9, 0, -3, [40, -7, 2 ** 31 - 1] + [-1] * 29, b'\xff' * 60))
     write(out, 'short', record((2, 1, 2), 1, 19, 5, joy)[:500])
+
+
+# Demos ---------------------------------------------------------------------------
+
+def demo(floor, records, length=None):
+    """A demo chunk: the floor, the 16-bit length (by default the true one),
+    a pad byte and the (buttons, moveX, moveY) records."""
+    body = b''.join(struct.pack('<Bbb', *r) for r in records)
+    if length is None:
+        length = 4 + len(body)
+    return struct.pack('<BHB', floor, length, 0) + body
+
+
+def demo_seeds(out):
+    # Forward with a turn now and then, the use and fire buttons, running.
+    walk = [((1 << 1 if i % 9 == 0 else 0) | (1 << 0 if i % 13 == 5 else 0) | (1 << 2 if i % 4 == 0 else 0),
+             40 if i % 20 < 4 else 0, -100 if i % 10 < 7 else 50) for i in range(120)]
+    write(out, 'walk-floor1', demo(0, walk))
+    write(out, 'walk-floor4', demo(3, walk[:60]))
+    write(out, 'length-past-chunk', demo(1, walk[:30], 4 + 3 * 200))
+    write(out, 'length-not-whole-records', demo(2, walk[:30], 4 + 3 * 20 + 2))
+    write(out, 'length-inside-header', demo(0, walk[:30], 2))
+    write(out, 'no-such-floor', demo(0x7F, walk[:10]))
+    write(out, 'header-cut', demo(0, [])[:3])
 
 
 # Hint texts --------------------------------------------------------------------------
@@ -284,6 +308,7 @@ def main():
     audio_seeds(f('audiohed.bk6'), f('audiot.bk6'), os.path.join(corpus, 'audio'))
     config_seeds(os.path.join(corpus, 'config'))
     hint_seeds(data_dir, os.path.join(corpus, 'hints'))
+    demo_seeds(os.path.join(corpus, 'demo'))
     article_seeds(f('vgadict.bk6'), f('vgahead.bk6'), f('vgagraph.bk6'), os.path.join(corpus, 'articles'))
 
 

@@ -19,7 +19,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 source=$(cd "$(dirname "$0")/../.." && pwd)
-targets=${*:-pagefile maps graphics audio config hints articles}
+targets=${*:-pagefile maps graphics audio config hints articles demo}
 forks=${FORKS:-2}
 data=$build/tests/fuzz/data
 out=$build/fuzz-out

@@ -489,7 +489,11 @@ TEST_F(Casting, PostsSpreadTheColumnOverTwiceTheirHalfHeightFromTheBottom) {
     const int mid = viewHeight / 2;
     // n = h >> 3 rows either side of the centre; the texel of the r-th row
     // from the bottom is 127 - 64r / n, rows below the view skipped in step.
-    for (std::int32_t n : {0, 1, 2, 5, 63, 64, 100, 109, 119, 120, 121, 150, 191, 192, 193, 250, 317, 1000, 5000}) {
+    // Every height up to well past the switch to texel runs, clipped and not.
+    std::vector<std::int32_t> heights;
+    for (std::int32_t n = 0; n <= 260; ++n) heights.push_back(n);
+    for (std::int32_t n : {317, 1000, 5000}) heights.push_back(n);
+    for (std::int32_t n : heights) {
         SCOPED_TRACE(testing::Message() << "n = " << n);
         FillSurface(drawBuffer, 3);
         columnHeight[7] = 8 * n + 5;

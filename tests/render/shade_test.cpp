@@ -108,6 +108,30 @@ TEST_F(Shading, FarTablesMoveColoursTowardsTheFog) {
     for (int t = 0; t < kShadeSteps; ++t) EXPECT_EQ(shadeTables[t][0], 0) << t;
 }
 
+// FNV-1a over all 32 tables.
+std::uint32_t TablesDigest() {
+    std::uint32_t h = 2166136261u;
+    for (const auto& table : shadeTables) {
+        for (const std::uint8_t b : table) h = (h ^ b) * 16777619u;
+    }
+    return h;
+}
+
+TEST_F(Shading, EveryDefinitionGivesTheSameTablesWhateverCameBefore) {
+    // The digests of the tables as the nearest-colour search makes them
+    // (black fog is the same at either distance; 0 is the identity),
+    // pinned so that a faster search or a kept copy cannot drift from it.
+    const std::uint32_t expected[kShadeDefs] = {4250140101u, 1335145354u, 1335145354u, 3524830429u,
+                                                1812926647u};
+    // Each definition first, again after the others, and again after the
+    // unshaded one, in an order that visits each from a different one.
+    for (const int code : {1, 2, 3, 4, 0, 4, 3, 2, 1, 0, 3, 1, 4, 2}) {
+        Build(code);
+        EXPECT_EQ(TablesDigest(), expected[code]) << "definition " << code;
+        EXPECT_EQ(shadeDistance, code == 0 ? shadeDistance : shadeDefs[code].distance);
+    }
+}
+
 TEST_F(Shading, ShadeCodesOutsideTheDefinitionsAreRefused) {
     levelShadeCode = 4;
     EXPECT_EQ(GetShadeDefID(), 4);

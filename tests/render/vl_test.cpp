@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,6 +43,73 @@ TEST(VideoMode, DisplayCarriesTheGamePaletteAndShowsTheBuffer) {
     VL_PresentScreen();
     EXPECT_EQ(PixelOf(displaySurface, 10, 20), 36);
     EXPECT_EQ(PixelOf(displaySurface, 11, 20), 0);
+}
+
+// The presentation settings --------------------------------------------------------
+
+// Puts an environment variable back as it was when the object was made.
+class SavedVariable {
+public:
+    explicit SavedVariable(const char* name) : name_(name) {
+        const char* value = std::getenv(name);
+        if (value != nullptr) value_ = value, had_ = true;
+    }
+    ~SavedVariable() {
+        if (had_) setenv(name_, value_.c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::string value_;
+    bool had_ = false;
+};
+
+TEST(Presentation, ChoosesTheSoftwarePathButKeepsWhatTheUserSet) {
+    const char* const names[] = {"SDL12COMPAT_OPENGL_SCALING", "SDL_RENDER_DRIVER",
+                                 "SDL_FRAMEBUFFER_ACCELERATION"};
+    SavedVariable saved[] = {SavedVariable(names[0]), SavedVariable(names[1]), SavedVariable(names[2])};
+    for (const char* name : names) unsetenv(name);
+    setenv("SDL_RENDER_DRIVER", "opengl", 1);  // the user's own choice
+
+    VL_ChoosePresentation();
+    EXPECT_STREQ(std::getenv("SDL12COMPAT_OPENGL_SCALING"), "0");
+    EXPECT_STREQ(std::getenv("SDL_RENDER_DRIVER"), "opengl");
+    EXPECT_STREQ(std::getenv("SDL_FRAMEBUFFER_ACCELERATION"), "0");
+
+    unsetenv("SDL_RENDER_DRIVER");
+    VL_ChoosePresentation();
+    EXPECT_STREQ(std::getenv("SDL_RENDER_DRIVER"), "software");
+}
+
+TEST(Presentation, OnlyAChangedPaletteReachesTheDisplay) {
+    OpenTestScreen(320, 240);
+    int asked = 0;
+    VL_SetPaletteObserver([&](const SDL_Color*) { ++asked; });
+    SDL_Color red[256];
+    std::memcpy(red, gamePalette, sizeof red);
+    red[15] = {255, 0, 0, 0};
+
+    const std::uint64_t before = VL_PaletteUploads();
+    VL_ApplyPalette(gamePalette);  // already shown since the mode was set
+    EXPECT_EQ(VL_PaletteUploads(), before);
+    VL_ApplyPalette(red);
+    VL_ApplyPalette(red);
+    EXPECT_EQ(VL_PaletteUploads(), before + 1);
+    EXPECT_EQ(displaySurface->format->palette->colors[15].g, 0xFF);  // the logical palette stays
+    VL_ApplyPalette(gamePalette);
+    EXPECT_EQ(VL_PaletteUploads(), before + 2);
+    EXPECT_EQ(asked, 4);  // every request is still seen
+    EXPECT_EQ(std::memcmp(currentPalette, gamePalette, sizeof currentPalette), 0);
+
+    // A new mode shows the game palette again, whatever was shown before.
+    VL_ApplyPalette(red);
+    OpenTestScreen(320, 240);
+    const std::uint64_t reopened = VL_PaletteUploads();
+    VL_ApplyPalette(red);
+    EXPECT_EQ(VL_PaletteUploads(), reopened + 1);
+    VL_SetPaletteObserver(nullptr);
+    VL_ApplyPalette(gamePalette);
 }
 
 // Destination checks ---------------------------------------------------------------

@@ -175,6 +175,7 @@ protected:
         launch.output = work_.File("game.out");
         launch.errors = work_.File("game.err");  // the disk driver announces itself there
         ASSERT_TRUE(game_.Start(launch));
+        started_ = std::chrono::steady_clock::now();
         RgbImage image;
         ASSERT_TRUE(x_.WaitForScreen(PromptShown, &image, 20))
             << "no sign-on prompt; the program said: " << work_.Read("game.out");
@@ -202,13 +203,30 @@ protected:
             << "no title screen";
     }
 
-    // A key at the title starts a game; returns once the play view is fully
-    // faded in.
+    // A key at the title opens the control panel, where a new game is
+    // started (the first episode, the default difficulty); returns once the
+    // level intro has gone and the play view is fully faded in.
     void StartPlay(const RgbImage& title) {
         ASSERT_TRUE(x_.TapUntilGone("x", [&title](const RgbImage& now) { return now.rgb == title.rgb; }))
             << "the title stays";
+        RgbImage menu;
+        ASSERT_TRUE(x_.WaitForScreen(FadedIn, &menu, 20)) << "no control panel";
+        // "N" moves the cursor to "New Game"; then the episode and the
+        // difficulty as offered.
+        for (const char* key : {"n", "Return", "Return", "Return"}) {
+            ASSERT_TRUE(x_.Hold(key, 100));
+            Pause(700);
+        }
+        // The intro: its banner over the border colour above the status bar.
+        RgbImage intro;
+        ASSERT_TRUE(x_.WaitForScreen([](const RgbImage& now) { return FadedIn(now) && HasColour(now, 0, 0, 127); },
+                                     &intro, 20))
+            << "no level intro";
         RgbImage view;
-        ASSERT_TRUE(x_.WaitForScreen(FadedIn, &view, 20)) << "no play view";
+        ASSERT_TRUE(x_.WaitForScreen([&intro](const RgbImage& now) { return FadedIn(now) && now.rgb != intro.rgb; },
+                                     &view, 20))
+            << "no play view";
+        playFrom_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     }
 
     // The 3D view, without the strip below it.
@@ -301,6 +319,10 @@ protected:
     }
 
     int rate_ = 0;
+    // When the program started, and how long after that play began (the
+    // menu's and the intro's sounds come before).
+    std::chrono::steady_clock::time_point started_;
+    double playFrom_ = 0;
     ScratchDir work_;
     ScratchDir data_;
     XSession x_;
@@ -397,8 +419,11 @@ TEST_F(ProgramRecording, TitleSongThenShotAndDoorInPlay) {
     {
         SCOPED_TRACE("the shot and the door");
         const Recording take = audiocheck::ReadRecording(playTake, rate_);
-        // Nothing before the shot; the shot, a pause, the door.
-        const std::vector<Segment> heard = audiocheck::LoudSegments(take, 0.02, 300, 0.15);
+        // Nothing in play before the shot; the shot, a pause, the door. (The
+        // control panel's sounds come before play; half a second is left for
+        // the recording's own lag.)
+        std::vector<Segment> heard = audiocheck::LoudSegments(take, 0.02, 300, 0.15);
+        std::erase_if(heard, [this](const Segment& segment) { return segment.start < playFrom_ - 0.5; });
         ASSERT_GE(heard.size(), 2u) << "the shot and the door are not two sounds";
         const Segment shot = heard[0], door = heard[1];
         auto mono = [&take](const Segment& segment) {

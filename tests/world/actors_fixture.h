@@ -21,6 +21,16 @@
 
 namespace actortest {
 
+// A hall 25 tiles long for pursuits along a row, area 0, from (2, 2) to (26, 4).
+constexpr std::initializer_list<const char*> kLongHall = {
+    "###########################",
+    "#aaaaaaaaaaaaaaaaaaaaaaaaa#",
+    "#aaaaaaaaaaaaaaaaaaaaaaaaa#",
+    "#aaaaaaaaaaaaaaaaaaaaaaaaa#",
+    "###########################",
+};
+constexpr int kRow = 3;
+
 class ActorTest : public playertest::PlayerTest {
 protected:
     void SetUp() override {

@@ -14,16 +14,8 @@
 namespace {
 
 using actortest::ActorTest;
-
-// A hall 25 tiles long, area 0, from (2, 2) to (26, 4).
-constexpr std::initializer_list<const char*> kLongHall = {
-    "###########################",
-    "#aaaaaaaaaaaaaaaaaaaaaaaaa#",
-    "#aaaaaaaaaaaaaaaaaaaaaaaaa#",
-    "#aaaaaaaaaaaaaaaaaaaaaaaaa#",
-    "###########################",
-};
-constexpr int kRow = 3;
+using actortest::kLongHall;
+using actortest::kRow;
 
 // T_Pursue ------------------------------------------------------------------------
 

@@ -46,6 +46,7 @@ protected:
         moveX = 0;
         moveY = 0;
         turnRemainder = 0;
+        faceTimer = 0;  // the face's random draws start alike in every test
         playerStride = 0;
         noiseHeard = false;
         randomIndex = 0;

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/clock.h"
 #include "world/player_fixture.h"
 #include "world/playeruse.h"
 
@@ -338,7 +339,12 @@ TEST_F(PlayerTest, ExitMarkerStartsOneRunnerAndTheSpinThenBacksAwayNorth) {
     DrawWalls(kRoom);
     PutObject(5, 7, 20);
     PutObject(6, 7, kExitMarker);
+    // The level's random numbers start from the clock; from a fixed one the
+    // runner's first state time is the same in every run.
+    const bool manualClock = ManualClockActive();
+    UseManualClock(0);
     Build();
+    if (!manualClock) UseRealClock();
 
     for (int frame = 0; frame < 20 && progress.victory == 0; ++frame) Frame({.moveY = -100}, 2);
     ASSERT_EQ(progress.victory, 1);
@@ -350,12 +356,14 @@ TEST_F(PlayerTest, ExitMarkerStartsOneRunnerAndTheSpinThenBacksAwayNorth) {
     ASSERT_EQ(actors.size(), 1u);
     const ActorObject& runner = *actors[0];
     EXPECT_EQ(runner.actorKind, ActorKind::runner);
-    EXPECT_EQ(runner.posX, Player().posX);
-    EXPECT_EQ(runner.posY, Player().posY);
+    // Spawned for the tile south of the player, where the player stands, it
+    // went to that tile's centre and set off north in the same frame.
+    EXPECT_EQ(runner.posX, TileCentre(Player().tileX));
+    EXPECT_EQ(runner.posY, TileCentre(Player().tileY + 1));
     EXPECT_EQ(runner.tileX, Player().tileX);
-    EXPECT_EQ(runner.tileY, Player().tileY + 1);
+    EXPECT_EQ(runner.tileY, Player().tileY);
     EXPECT_EQ(runner.heading, north);
-    EXPECT_EQ(runner.scratch1, 6);
+    EXPECT_EQ(runner.scratch1, 5);
 
     // The spin ignores the controls: a quarter turn less than a full one to
     // face south at 3 degrees a tic, then back north until the stop.

@@ -169,7 +169,8 @@ TEST_F(StatusBar, AmmunitionIsThatOfTheWeaponInHand) {
         std::vector<int> digits;
         int picture;
     } cases[] = {
-        {handWeapon, false, {110, 114, 112}, 103},
+        {handWeapon, false, {110, 110, 111}, 103},  // needs nothing: 0
+        {handWeapon, true, {110, 114, 112}, 103},   // plain mode counts bullets
         {pistol, false, {110, 114, 112}, 104},
         {machineGun, false, {110, 114, 112}, 105},
         {gatlingGun, false, {112, 118, 116}, 106},
