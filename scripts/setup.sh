@@ -23,7 +23,7 @@ case "$action" in play|test|build) ;; *)
   echo "usage: scripts/setup.sh play|test|build [--sanitize]" >&2; exit 2 ;;
 esac
 
-packages=(cmake g++ make pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev
+packages=(cmake g++ make pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev libpng-dev
           libgtest-dev libbenchmark-dev)
 if [ "$action" = test ]; then
   packages+=(xvfb xauth xdotool x11-apps)

@@ -31,6 +31,7 @@ std::int32_t currentMap = -1;
 
 namespace {
 
+constexpr int kReasonBytes = 128;
 constexpr int kPlaneWords = kMapSize * kMapSize;
 constexpr int kPlaneBytes = kPlaneWords * 2;
 constexpr int kMapHeadBytes = 2 + 4 * kNumMaps;  // the tag and 60 offsets
@@ -57,28 +58,77 @@ void CA_CloseDataFiles() {
 
 // File helpers ----------------------------------------------------------------
 
-bool CA_LoadFile(const char* name, std::uint8_t** buffer, std::int32_t* size) {
-    int file = data_io::OpenForReading(name);
-    if (file < 0) return false;
-    const std::int64_t length = data_io::FileSizeOf(file);
-    if (length <= 0 || length > 0x7FFFFFFF) {
-        data_io::CloseFile(file);
+bool CA_LoadFile(const char* name, std::uint8_t** buffer, std::int32_t* size, std::string* why,
+                 std::int32_t maxBytes) {
+    std::string reason;
+    int file = data_io::OpenForReading(name, &reason);
+    if (file < 0) {
+        if (why != nullptr) *why = reason;
         return false;
     }
-    auto* bytes = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(length)));
-    RequireMemory(bytes, "ca", __LINE__);
-    if (!data_io::ReadAt(file, 0, bytes, static_cast<std::size_t>(length))) {
-        std::free(bytes);
-        data_io::CloseFile(file);
-        return false;
+    // Sized before anything is allocated: a sparse or runaway file is refused
+    // without being read.
+    const std::int64_t length = data_io::FileSizeOf(file);
+    const char* fault = nullptr;
+    char tooLarge[64];
+    if (length < 0) {
+        fault = "its size cannot be taken";
+    } else if (length == 0) {
+        fault = "the file is empty";
+    } else if (length > maxBytes) {
+        std::snprintf(tooLarge, sizeof tooLarge, "larger than the %i bytes it may hold",
+                      static_cast<int>(maxBytes));
+        fault = tooLarge;
+    }
+    std::uint8_t* bytes = nullptr;
+    if (fault == nullptr) {
+        bytes = static_cast<std::uint8_t*>(std::malloc(static_cast<std::size_t>(length)));
+        if (bytes == nullptr) data_io::CloseFile(file);
+        RequireMemory(bytes, "ca", __LINE__);
+        if (!data_io::ReadAt(file, 0, bytes, static_cast<std::size_t>(length))) {
+            std::free(bytes);
+            fault = "the file cannot be read whole";
+        }
     }
     data_io::CloseFile(file);
+    if (fault != nullptr) {
+        if (why != nullptr) *why = fault;
+        return false;
+    }
     *buffer = bytes;
     if (size != nullptr) *size = static_cast<std::int32_t>(length);
     return true;
 }
 
-[[noreturn]] void CA_OpenFailed(const char* name) {
+// The reason is copied out of its string, and the string gone, before the
+// program ends: nothing the refusal made is left allocated.
+int CA_OpenDataFile(const char* name) {
+    char reason[kReasonBytes];
+    {
+        std::string why;
+        const int handle = data_io::OpenForReading(name, &why);
+        if (handle >= 0) return handle;
+        std::snprintf(reason, sizeof reason, "%s", why.c_str());
+    }
+    CA_OpenFailed(name, reason);
+}
+
+void CA_LoadFileOrFail(const char* name, std::uint8_t** buffer, std::int32_t* size,
+                       std::int32_t maxBytes) {
+    char reason[kReasonBytes];
+    {
+        std::string why;
+        if (CA_LoadFile(name, buffer, size, &why, maxBytes)) return;
+        std::snprintf(reason, sizeof reason, "%s", why.c_str());
+    }
+    CA_OpenFailed(name, reason);
+}
+
+[[noreturn]] void CA_OpenFailed(const char* name, const char* why) {
+    if (why != nullptr && why[0] != '\0') {
+        std::printf("%s: %s\n", name, why);
+        std::fflush(stdout);
+    }
     char message[30];
     std::snprintf(message, sizeof message, "Can't open %s!\n", name);
     Quit("%s", message);
@@ -90,19 +140,17 @@ void CA_OpenMapFiles() {
     std::snprintf(mapHeadName, sizeof mapHeadName, "maphead.%s", dataExtension);
     std::snprintf(mapFileName, sizeof mapFileName, "gamemaps.%s", dataExtension);
 
-    int head = data_io::OpenForReading(mapHeadName);
-    if (head < 0) CA_OpenFailed(mapHeadName);
-    // Room for 100 offsets, of which the file gives 60.
-    auto* offsets = static_cast<std::uint8_t*>(std::malloc(404));
-    RequireMemory(offsets, "ca", __LINE__);
-    if (!data_io::ReadAt(head, 0, offsets, kMapHeadBytes))
-        Quit("%s: the file is shorter than its %i bytes", mapHeadName, kMapHeadBytes);
+    int head = CA_OpenDataFile(mapHeadName);
+    // Room for 100 offsets, of which the file gives 60 (on the stack, so that
+    // a refused file leaves nothing allocated).
+    std::uint8_t offsets[404];
+    const bool whole = data_io::ReadAt(head, 0, offsets, kMapHeadBytes);
     data_io::CloseFile(head);
+    if (!whole) Quit("%s: the file is shorter than its %i bytes", mapHeadName, kMapHeadBytes);
     rlewTag = U16At(offsets);
 
     data_io::CloseFile(mapFileHandle);
-    mapFileHandle = data_io::OpenForReading(mapFileName);
-    if (mapFileHandle < 0) CA_OpenFailed(mapFileName);
+    mapFileHandle = CA_OpenDataFile(mapFileName);
 
     for (int level = 0; level < kNumMaps; ++level) {
         std::free(mapHeaders[level]);
@@ -114,7 +162,6 @@ void CA_OpenMapFiles() {
         if (!data_io::ReadAt(mapFileHandle, offset, mapHeaders[level], kMapHeaderSize))
             Quit("%s: the header of level %i lies outside the file", mapFileName, level);
     }
-    std::free(offsets);
 
     for (std::uint16_t*& plane : mapPlanes) {
         if (plane == nullptr) plane = static_cast<std::uint16_t*>(std::malloc(kPlaneBytes));
@@ -210,26 +257,43 @@ void CA_LoadMapPlanes(std::int32_t map) {
         const std::int32_t length = U16At(header + 12 + 2 * plane);
         if (length < 2) Quit("%s: plane %i of level %i is too short", mapFileName, plane, map);
 
+        // The buffers are released before any refusal, so that a damaged
+        // level leaves nothing allocated behind it.
         std::uint8_t* compressed = readBuffer;
+        std::uint16_t* expanded = nullptr;
+        auto release = [&] {
+            std::free(expanded);
+            expanded = nullptr;
+            if (compressed != readBuffer) std::free(compressed);
+            compressed = readBuffer;
+        };
         if (length > kReadBufferSize) {
             compressed = static_cast<std::uint8_t*>(std::malloc(length));
             RequireMemory(compressed, "ca", __LINE__);
         }
-        if (!data_io::ReadAt(mapFileHandle, offset, compressed, length))
+        if (!data_io::ReadAt(mapFileHandle, offset, compressed, length)) {
+            release();
             Quit("%s: plane %i of level %i lies outside the file", mapFileName, plane, map);
+        }
 
         // Zero-filled, so that an expansion that stops early leaves no stale
         // memory behind it.
         const std::int32_t expandedBytes = U16At(compressed);
-        auto* expanded = static_cast<std::uint16_t*>(std::calloc(expandedBytes / 2 + 1, 2));
+        expanded = static_cast<std::uint16_t*>(std::calloc(expandedBytes / 2 + 1, 2));
+        if (expanded == nullptr) release();
         RequireMemory(expanded, "ca", __LINE__);
-        if (!CA_BackrefExpand(compressed + 2, length - 2, expanded, expandedBytes))
+        if (!CA_BackrefExpand(compressed + 2, length - 2, expanded, expandedBytes)) {
+            release();
             Quit("%s: plane %i of level %i: the compressed words are cut short or corrupt",
                  mapFileName, plane, map);
+        }
 
         // The first expanded word is the run-length size, always a whole plane.
         const std::int32_t words = expandedBytes / 2;
-        switch (RunLengthExpand(expanded + 1, words > 0 ? words - 1 : 0, mapPlanes[plane])) {
+        const RunLengthResult result =
+            RunLengthExpand(expanded + 1, words > 0 ? words - 1 : 0, mapPlanes[plane]);
+        release();
+        switch (result) {
             case RunLengthResult::full:
                 break;
             case RunLengthResult::short_:
@@ -239,8 +303,5 @@ void CA_LoadMapPlanes(std::int32_t map) {
                 Quit("%s: plane %i of level %i has a run past the end of the plane", mapFileName,
                      plane, map);
         }
-
-        std::free(expanded);
-        if (compressed != readBuffer) std::free(compressed);
     }
 }

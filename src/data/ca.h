@@ -21,6 +21,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 // Shared ---------------------------------------------------------------------
 constexpr int kReadBufferSize = 4096;
@@ -38,11 +39,25 @@ void CA_CloseGraphicsFiles();
 void CA_CloseAudioFiles();
 
 // Loads a whole file into a new std::malloc buffer owned by the caller. False
-// when the file cannot be opened or holds no bytes.
-bool CA_LoadFile(const char* name, std::uint8_t** buffer, std::int32_t* size);
+// when the file cannot be opened, is not a regular file, holds no bytes,
+// holds more than maxBytes, or cannot be read whole; `why` (when given) then
+// holds the reason. Nothing is allocated for a file that is refused. The
+// default limit is for the hint texts, a line for each area of each floor:
+// a megabyte is far past any such file, and a sparse or runaway file in its
+// place is refused without being read.
+constexpr std::int32_t kLoadFileLimit = 1 << 20;
+bool CA_LoadFile(const char* name, std::uint8_t** buffer, std::int32_t* size,
+                 std::string* why = nullptr, std::int32_t maxBytes = kLoadFileLimit);
 
-// "Can't open <name>!" and a newline, through Quit.
-[[noreturn]] void CA_OpenFailed(const char* name);
+// "Can't open <name>!" and a newline, through Quit. With a reason, the line
+// "<name>: <reason>" is printed first, since the fixed message gives none.
+[[noreturn]] void CA_OpenFailed(const char* name, const char* why = nullptr);
+// Opens a data file for reading (see data_io::OpenForReading), or ends the
+// program through CA_OpenFailed with the reason.
+int CA_OpenDataFile(const char* name);
+// CA_LoadFile, or the same end.
+void CA_LoadFileOrFail(const char* name, std::uint8_t** buffer, std::int32_t* size,
+                       std::int32_t maxBytes = kLoadFileLimit);
 
 // Maps -----------------------------------------------------------------------
 constexpr int kNumMaps = 60;

@@ -34,6 +34,14 @@ constexpr int kToneHeaderBytes = 6;
 constexpr int kMusicEventBytes = 4;
 // Every effect of both renditions must have a chunk: offsets 0..174.
 constexpr int kRequiredStarts = kUnusedEffectsStart + 1;
+// What the formats can mean. The header names at most 65536 chunks (music
+// tracks are numbered in 16 bits). A music track's event list has a 16-bit
+// length, so a track chunk holds at most that and its length word. An
+// effect's notes play at 140 a second; 64 KiB of them is almost eight
+// minutes, far past any effect, and a tone effect is no longer.
+constexpr std::int32_t kMaxHeaderBytes = 4 * 65536;
+constexpr std::int32_t kMaxMusicChunkBytes = 2 + 0xFFFF;
+constexpr std::int32_t kMaxEffectDataBytes = 0x10000;
 
 char audioHeaderName[13] = "";
 char audioFileName[13] = "";
@@ -49,20 +57,21 @@ void CA_OpenAudioFiles() {
 
     std::uint8_t* header = nullptr;
     std::int32_t headerSize = 0;
-    if (!CA_LoadFile(audioHeaderName, &header, &headerSize)) CA_OpenFailed(audioHeaderName);
+    CA_LoadFileOrFail(audioHeaderName, &header, &headerSize, kMaxHeaderBytes);
     // Trailing bytes that make no whole offset are ignored.
     const std::int32_t count = headerSize / 4;
-    if (count < kRequiredStarts)
+    if (count < kRequiredStarts) {
+        std::free(header);
         Quit("%s: the header holds %i offsets; the sound effects need %i", audioHeaderName, count,
              kRequiredStarts);
+    }
     audioStarts = static_cast<std::uint32_t*>(std::malloc(sizeof(std::uint32_t) * count));
     RequireMemory(audioStarts, "ca", __LINE__);
     for (std::int32_t i = 0; i < count; ++i) audioStarts[i] = U32At(header + 4 * i);
     std::free(header);
     audioStartCount = count;
 
-    audioFileHandle = data_io::OpenForReading(audioFileName);
-    if (audioFileHandle < 0) CA_OpenFailed(audioFileName);
+    audioFileHandle = CA_OpenDataFile(audioFileName);
 
     // Checked once here, so that every chunk read later lies inside the file.
     const std::int64_t fileSize = data_io::FileSizeOf(audioFileHandle);
@@ -108,40 +117,70 @@ void CheckMusicChunk(int chunk, const std::uint8_t* data, std::int32_t size) {
 
 }  // namespace
 
+namespace {
+
+bool IsToneEffect(int chunk) { return chunk >= kToneEffectsStart && chunk < kToneEffectsStart + kNumEffects; }
+bool IsFMEffect(int chunk) { return chunk >= kFMEffectsStart && chunk < kFMEffectsStart + kNumEffects; }
+
+// Sizes are checked before anything is allocated or read, so a chunk that
+// spans a sparse file is refused without being read.
+void CheckChunkSize(int chunk, std::int32_t size) {
+    std::int32_t limit = 0;
+    if (chunk >= kMusicStart)
+        limit = kMaxMusicChunkBytes;
+    else if (IsToneEffect(chunk))
+        limit = kToneHeaderBytes + kMaxEffectDataBytes;
+    else if (IsFMEffect(chunk))
+        limit = kFMHeaderBytes + kMaxEffectDataBytes;
+    if (limit != 0 && size > limit)
+        Quit("%s: chunk %i is %i bytes long; it can hold at most %i", audioFileName, chunk, size, limit);
+}
+
+}  // namespace
+
 std::int32_t CA_LoadAudioChunk(int chunk) {
     const std::int32_t size = CA_AudioChunkSize(chunk);
     if (audioChunks[chunk] != nullptr) return size;
+    CheckChunkSize(chunk, size);
+    // The sound manager reads a tone effect's length and priority.
+    if (IsToneEffect(chunk) && size < kToneHeaderBytes)
+        Quit("%s: tone effect chunk %i is too short", audioFileName, chunk);
 
     auto* data = static_cast<std::uint8_t*>(std::malloc(size > 0 ? size : 1));
     RequireMemory(data, "ca", __LINE__);
+    // Held in the table before it is checked, so that the shutdown frees it
+    // when the check ends the program.
+    audioChunks[chunk] = data;
     if (!data_io::ReadAt(audioFileHandle, audioStarts[chunk], data, size))
         Quit("%s: chunk %i cannot be read", audioFileName, chunk);
 
-    // The sound manager reads a tone effect's length and priority.
-    if (chunk >= kToneEffectsStart && chunk < kToneEffectsStart + kNumEffects && size < kToneHeaderBytes)
-        Quit("%s: tone effect chunk %i is too short", audioFileName, chunk);
+    if (IsToneEffect(chunk) && U32At(data) == 0)
+        Quit("%s: tone effect chunk %i has no sound data (length 0)", audioFileName, chunk);
     if (chunk >= kMusicStart) CheckMusicChunk(chunk, data, size);
-
-    audioChunks[chunk] = data;
     return size;
 }
 
 void CA_LoadFMSoundChunk(int chunk) {
     const std::int32_t size = CA_AudioChunkSize(chunk);
     if (audioChunks[chunk] != nullptr) return;
+    CheckChunkSize(chunk, size);
     if (size < kFMHeaderBytes) Quit("%s: FM effect chunk %i is too short", audioFileName, chunk);
 
     if (!data_io::ReadAt(audioFileHandle, audioStarts[chunk], readBuffer, kFMHeaderBytes))
         Quit("%s: chunk %i cannot be read", audioFileName, chunk);
     const std::int32_t noteBytes = size - kFMHeaderBytes;
     const std::uint32_t length = U32At(readBuffer);
-    // The sound manager steps through `length` notes.
+    // The sound manager steps through `length` notes, and an effect of none
+    // cannot be played at all.
+    if (length == 0)
+        Quit("%s: FM effect chunk %i has no notes (length 0)", audioFileName, chunk);
     if (length > static_cast<std::uint32_t>(noteBytes))
         Quit("%s: FM effect chunk %i has %u notes but holds %i", audioFileName, chunk, length,
              noteBytes);
 
     void* block = std::malloc(sizeof(FMSoundChunk) + noteBytes);
     RequireMemory(block, "ca", __LINE__);
+    audioChunks[chunk] = static_cast<std::uint8_t*>(block);
     auto* effect = static_cast<FMSoundChunk*>(block);
     effect->length = length;
     effect->priority = U16At(readBuffer + 4);
@@ -150,7 +189,6 @@ void CA_LoadFMSoundChunk(int chunk) {
     if (!data_io::ReadAt(audioFileHandle, audioStarts[chunk] + kFMHeaderBytes, effect->notes(),
                          noteBytes))
         Quit("%s: chunk %i cannot be read", audioFileName, chunk);
-    audioChunks[chunk] = static_cast<std::uint8_t*>(block);
 }
 
 // The effects of a sound mode ---------------------------------------------------------

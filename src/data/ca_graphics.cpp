@@ -45,6 +45,31 @@ char dictionaryName[13] = "";
 char headerName[13] = "";
 char graphicsName[13] = "";
 
+// Compressed bytes being decoded (when they did not fit readBuffer). Held
+// here so that CA_CloseGraphicsFiles releases them when a damaged chunk ends
+// the program half way.
+std::uint8_t* pendingCompressed = nullptr;
+
+std::uint8_t* TakeCompressedBuffer(std::int32_t length) {
+    std::free(pendingCompressed);
+    pendingCompressed = static_cast<std::uint8_t*>(std::malloc(length > 0 ? length : 1));
+    RequireMemory(pendingCompressed, "ca", __LINE__);
+    return pendingCompressed;
+}
+
+void ReleaseCompressedBuffer() {
+    std::free(pendingCompressed);
+    pendingCompressed = nullptr;
+}
+
+// Reads a whole small file of a fixed size, or ends the program naming it.
+void ReadFixedFile(const char* name, std::uint8_t* dest, std::size_t count, const char* shortFault) {
+    int file = CA_OpenDataFile(name);
+    const bool whole = data_io::ReadAt(file, 0, dest, count);
+    data_io::CloseFile(file);
+    if (!whole) Quit(shortFault, name, static_cast<int>(count));
+}
+
 }  // namespace
 
 // Chunk offsets ----------------------------------------------------------------------
@@ -150,31 +175,23 @@ void CA_OpenGraphicsFiles() {
     std::snprintf(headerName, sizeof headerName, "vgahead.%s", graphicsExtension);
     std::snprintf(graphicsName, sizeof graphicsName, "vgagraph.%s", graphicsExtension);
 
-    int file = data_io::OpenForReading(dictionaryName);
-    if (file < 0) CA_OpenFailed(dictionaryName);
     std::uint8_t dictionary[kDictionaryBytes];
-    if (!data_io::ReadAt(file, 0, dictionary, sizeof dictionary))
-        Quit("%s: the dictionary is shorter than %i bytes", dictionaryName, kDictionaryBytes);
-    data_io::CloseFile(file);
+    ReadFixedFile(dictionaryName, dictionary, sizeof dictionary,
+                  "%s: the dictionary is shorter than %i bytes");
     for (int node = 0; node < 255; ++node) {
         huffmanNodes[node][0] = U16At(dictionary + 4 * node);
         huffmanNodes[node][1] = U16At(dictionary + 4 * node + 2);
     }
 
-    file = data_io::OpenForReading(headerName);
-    if (file < 0) CA_OpenFailed(headerName);
     std::uint8_t header[kHeaderBytes];
-    if (!data_io::ReadAt(file, 0, header, sizeof header))
-        Quit("%s: the header is shorter than %i bytes", headerName, kHeaderBytes);
-    data_io::CloseFile(file);
+    ReadFixedFile(headerName, header, sizeof header, "%s: the header is shorter than %i bytes");
     for (int i = 0; i < kNumGraphicsStarts; ++i) {
         const std::uint8_t* entry = header + 3 * i;
         const std::int32_t start = entry[0] | (entry[1] << 8) | (entry[2] << 16);
         grstarts[i] = start == 0xFFFFFF ? -1 : start;
     }
 
-    graphicsFileHandle = data_io::OpenForReading(graphicsName);
-    if (graphicsFileHandle < 0) CA_OpenFailed(graphicsName);
+    graphicsFileHandle = CA_OpenDataFile(graphicsName);
 
     pictureTable = static_cast<std::uint8_t*>(std::malloc(kPictureTableBytes));
     RequireMemory(pictureTable, "ca", __LINE__);
@@ -183,15 +200,14 @@ void CA_OpenGraphicsFiles() {
     CA_ReadChunkLengths(kPictureTableChunk);
     if (chunkCompressedLength < 0)
         Quit("%s: chunk %i is too short to hold its length", graphicsName, kPictureTableChunk);
-    auto* compressed = static_cast<std::uint8_t*>(std::malloc(chunkCompressedLength > 0 ? chunkCompressedLength : 1));
-    RequireMemory(compressed, "ca", __LINE__);
+    std::uint8_t* compressed = TakeCompressedBuffer(chunkCompressedLength);
     if (!data_io::ReadAt(graphicsFileHandle, GRFILEPOS(kPictureTableChunk) + 4, compressed,
                          chunkCompressedLength))
         Quit("%s: chunk %i is cut short", graphicsName, kPictureTableChunk);
     if (pictureTable == nullptr) Quit("length or dest is null!");
     DecodeOrQuit(kPictureTableChunk, compressed, chunkCompressedLength, pictureTable,
                  kPictureTableBytes);
-    std::free(compressed);
+    ReleaseCompressedBuffer();
     pictureTableLoaded = true;
 }
 
@@ -247,7 +263,12 @@ void CA_DecodeGraphicsChunk(int chunk, const std::uint8_t* source, std::int32_t 
         source += 4;
         sourceLength -= 4;
     }
-    if (expanded == 0) Quit("length or dest is null!");
+    if (expanded == 0) {
+        // The fixed message does not name the file.
+        std::printf("%s: chunk %i decodes to no bytes\n", graphicsName, chunk);
+        std::fflush(stdout);
+        Quit("length or dest is null!");
+    }
     // Every decoded byte takes at least one coded bit.
     if (expanded > std::int64_t{8} * sourceLength)
         Quit("%s: chunk %i claims %lli bytes from %i coded bytes", graphicsName, chunk,
@@ -268,15 +289,11 @@ void CA_LoadGraphicsChunk(int chunk) {
     if (start < 0) return;  // a missing chunk: the caller finds the entry null
 
     const std::int32_t length = CompressedLengthOf(chunk);
-    std::uint8_t* compressed = readBuffer;
-    if (length > kReadBufferSize) {
-        compressed = static_cast<std::uint8_t*>(std::malloc(length));
-        RequireMemory(compressed, "ca", __LINE__);
-    }
+    std::uint8_t* compressed = length > kReadBufferSize ? TakeCompressedBuffer(length) : readBuffer;
     if (!data_io::ReadAt(graphicsFileHandle, start, compressed, length))
         Quit("%s: chunk %i is cut short", graphicsName, chunk);
     CA_DecodeGraphicsChunk(chunk, compressed, length);
-    if (compressed != readBuffer) std::free(compressed);
+    ReleaseCompressedBuffer();
 }
 
 PictureSize PictureSizeOf(int picture) {
@@ -297,6 +314,7 @@ void CA_FreeGraphicsChunk(int chunk) {
 
 void CA_CloseGraphicsFiles() {
     data_io::CloseFile(graphicsFileHandle);
+    ReleaseCompressedBuffer();
     for (int chunk = 0; chunk < kNumGraphicsChunks; ++chunk) CA_FreeGraphicsChunk(chunk);
     std::free(pictureTable);
     pictureTable = nullptr;

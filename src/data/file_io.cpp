@@ -29,25 +29,35 @@ bool WriteAll(int handle, const std::uint8_t* bytes, std::size_t count) {
     return true;
 }
 
+void (*beforeRename)(const char* temporary) = nullptr;
+
 }  // namespace
+
+void SetBeforeRenameHook(void (*hook)(const char* temporary)) { beforeRename = hook; }
 
 int OpenForReading(const char* name, std::string* why) {
     // O_NONBLOCK only matters for what is not a regular file (a pipe would
     // otherwise wait for a writer); such a file is refused just below.
     const int handle = open(name, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (handle == -1) {
-        SetSystemReason(why, errno);
+        const int error = errno;
+        SetSystemReason(why, error);
+        errno = error;
         return -1;
     }
     struct stat status;
     if (fstat(handle, &status) != 0) {
-        SetSystemReason(why, errno);
+        const int error = errno;
+        SetSystemReason(why, error);
         close(handle);
+        errno = error;
         return -1;
     }
     if (!S_ISREG(status.st_mode)) {
-        SetReason(why, S_ISDIR(status.st_mode) ? "is a directory" : "not a regular file");
+        const bool directory = S_ISDIR(status.st_mode);
+        SetReason(why, directory ? "is a directory" : "not a regular file");
         close(handle);
+        errno = directory ? EISDIR : EINVAL;
         return -1;
     }
     return handle;
@@ -99,6 +109,7 @@ bool ReplaceFile(const char* name, const void* bytes, std::size_t count, std::st
     }
     if (error == 0 && fsync(handle) != 0) error = errno;
     if (close(handle) != 0 && error == 0) error = errno;
+    if (error == 0 && beforeRename != nullptr) beforeRename(temporary.c_str());
     if (error == 0 && rename(temporary.c_str(), name) != 0) error = errno;
     if (error != 0) {
         unlink(temporary.c_str());

@@ -18,7 +18,9 @@ namespace data_io {
 
 // A read-only handle, or -1 when the file cannot be opened or is not a
 // regular file. `why`, when given, receives the reason on failure: the
-// system's error text, or "not a regular file".
+// system's error text, or "is a directory" / "not a regular file". errno
+// then tells the fault too (EISDIR or EINVAL for those two), so a caller can
+// tell a missing file (ENOENT) from one it must report.
 int OpenForReading(const char* name, std::string* why = nullptr);
 void CloseFile(int& handle);  // sets the handle to -1; does nothing for -1
 
@@ -35,6 +37,11 @@ bool ReadAt(int handle, std::int64_t offset, void* dest, std::size_t count);
 // gone, false is returned and `why` (when given) holds the reason.
 bool ReplaceFile(const char* name, const void* bytes, std::size_t count,
                  std::string* why = nullptr);
+
+// Test seam: runs inside ReplaceFile once the temporary file is whole and
+// flushed, just before the rename (a test ends the process there to see that
+// the old file survives). Null, the default, runs nothing.
+void SetBeforeRenameHook(void (*hook)(const char* temporary));
 
 inline std::uint16_t U16At(const std::uint8_t* p) {
     return static_cast<std::uint16_t>(p[0] | (p[1] << 8));

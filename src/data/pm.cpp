@@ -50,6 +50,29 @@ constexpr int kPostSize = 6;
 
 char pageFileName[13] = "";
 
+// A page holds at most what its 16-bit length field can record.
+constexpr std::uint32_t kMaxPageBytes = 0xFFFF;
+
+// What loading holds while it works: released by PM_FreePageFile too, so that
+// a file refused half way leaves nothing open or allocated behind it.
+int loadFile = -1;
+std::uint32_t* loadOffsets = nullptr;
+std::uint16_t* loadLengths = nullptr;
+std::uint8_t* loadTables = nullptr;
+std::uint32_t* loadSizes = nullptr;
+
+void ReleaseLoadTemporaries() {
+    data_io::CloseFile(loadFile);
+    std::free(loadOffsets);
+    loadOffsets = nullptr;
+    std::free(loadLengths);
+    loadLengths = nullptr;
+    std::free(loadTables);
+    loadTables = nullptr;
+    std::free(loadSizes);
+    loadSizes = nullptr;
+}
+
 }  // namespace
 
 // Data-set detection ----------------------------------------------------------
@@ -150,12 +173,15 @@ void CheckPageContents() {
 void PM_LoadPageFile() {
     PM_FreePageFile();
     std::snprintf(pageFileName, sizeof pageFileName, "vswap.%s", dataExtension);
-    int file = data_io::OpenForReading(pageFileName);
-    if (file < 0) CA_OpenFailed(pageFileName);
+    loadFile = CA_OpenDataFile(pageFileName);
+    const int file = loadFile;
 
     const std::int64_t fileSize = data_io::FileSizeOf(file);
     std::uint8_t header[6];
-    if (fileSize < 6 || fileSize > 0xFFFFFFFFLL || !data_io::ReadAt(file, 0, header, sizeof header))
+    // Page offsets are 32-bit: nothing past 4 GB can belong to a page.
+    if (fileSize > 0xFFFFFFFFLL)
+        Quit("%s: the file is larger than the 4 GB its page offsets reach", pageFileName);
+    if (fileSize < 6 || !data_io::ReadAt(file, 0, header, sizeof header))
         Quit("%s: the header is cut short", pageFileName);
     const std::int32_t count = U16At(header);
     const std::int32_t spriteStart = U16At(header + 2);
@@ -168,27 +194,36 @@ void PM_LoadPageFile() {
              spriteStart, soundStart, count);
 
     auto* offsets = static_cast<std::uint32_t*>(std::malloc(sizeof(std::uint32_t) * (count + 1)));
+    loadOffsets = offsets;
     RequireMemory(offsets, "pm", __LINE__);
     auto* lengths = static_cast<std::uint16_t*>(std::malloc(sizeof(std::uint16_t) * count));
+    loadLengths = lengths;
     RequireMemory(lengths, "pm", __LINE__);
     {
         const std::size_t tableBytes = 6 * static_cast<std::size_t>(count);
-        auto* tables = static_cast<std::uint8_t*>(std::malloc(tableBytes));
-        RequireMemory(tables, "pm", __LINE__);
-        if (!data_io::ReadAt(file, 6, tables, tableBytes))
+        if (static_cast<std::uint64_t>(fileSize) < 6 + tableBytes)
+            Quit("%s: the page tables are cut short", pageFileName);
+        loadTables = static_cast<std::uint8_t*>(std::malloc(tableBytes));
+        RequireMemory(loadTables, "pm", __LINE__);
+        if (!data_io::ReadAt(file, 6, loadTables, tableBytes))
             Quit("%s: the page tables are cut short", pageFileName);
         for (std::int32_t i = 0; i < count; ++i) {
-            offsets[i] = U32At(tables + 4 * i);
-            lengths[i] = U16At(tables + 4 * count + 2 * i);
+            offsets[i] = U32At(loadTables + 4 * i);
+            lengths[i] = U16At(loadTables + 4 * count + 2 * i);
         }
-        std::free(tables);
+        std::free(loadTables);
+        loadTables = nullptr;
     }
     const auto size = static_cast<std::uint32_t>(fileSize);
     offsets[count] = size;
 
     for (std::int32_t i = 0; i < count; ++i) {
-        if (offsets[i] != 0 && (offsets[i] < offsets[0] || offsets[i] >= size))
+        if (offsets[i] != 0 && (offsets[i] < offsets[0] || offsets[i] >= size)) {
+            // The fixed message does not name the file.
+            std::printf("%s: page %i lies outside the file\n", pageFileName, i);
+            std::fflush(stdout);
             Quit("Illegal page offset for page %i: %u (filesize: %u)", i, offsets[i], size);
+        }
     }
 
     // Page sizes and the layout check. A page runs to the next page's offset,
@@ -196,6 +231,7 @@ void PM_LoadPageFile() {
     // each other in index order without overlapping and end inside the file;
     // anything else would make the block below too small for the pages.
     auto* sizes = static_cast<std::uint32_t*>(std::malloc(sizeof(std::uint32_t) * count));
+    loadSizes = sizes;
     RequireMemory(sizes, "pm", __LINE__);
     std::int32_t previous = -1;
     std::uint32_t previousEnd = 0;
@@ -215,6 +251,11 @@ void PM_LoadPageFile() {
             if (static_cast<std::uint64_t>(offsets[i]) + sizes[i] > size)
                 Quit("%s: page %i runs past the end of the file", pageFileName, i);
         }
+        // Checked before anything is read: a page moved far out into a
+        // sparse file would otherwise make the loader read gigabytes.
+        if (sizes[i] > kMaxPageBytes)
+            Quit("%s: page %i is %u bytes long; a page holds at most %u", pageFileName, i, sizes[i],
+                 kMaxPageBytes);
         previous = i;
         previousEnd = offsets[i] + sizes[i];
     }
@@ -251,15 +292,13 @@ void PM_LoadPageFile() {
     }
     pagePointers[count] = p;
 
-    std::free(sizes);
-    std::free(offsets);
-    std::free(lengths);
-    data_io::CloseFile(file);
+    ReleaseLoadTemporaries();
 
     CheckPageContents();
 }
 
 void PM_FreePageFile() {
+    ReleaseLoadTemporaries();
     std::free(pagePointers);
     pagePointers = nullptr;
     std::free(pageData);

@@ -323,7 +323,13 @@ bool SD_PrepageSound(int index) {
     const auto count = static_cast<std::int64_t>(product);
     const std::int64_t bytes = kWavHeaderBytes + 2 * count;
     auto* wav = bytes <= INT_MAX ? static_cast<std::uint8_t*>(std::malloc(bytes)) : nullptr;
-    if (wav == nullptr) Quit("Unable to allocate wave buffer for sound %i!\n", index);
+    if (wav == nullptr) {
+        // The fixed message names neither the file nor the size.
+        std::printf("vswap.%s: sound %i of %u bytes needs %lld bytes converted\n", dataExtension,
+                    index, length, static_cast<long long>(bytes));
+        std::fflush(stdout);
+        Quit("Unable to allocate wave buffer for sound %i!\n", index);
+    }
 
     const auto samples = static_cast<std::uint32_t>(count);
     WriteWavHeader(wav, samples, static_cast<std::uint32_t>(outputRate));

@@ -298,7 +298,7 @@ void ShowHint(const StaticObject& book) {
     std::snprintf(name, sizeof name, "hintep%d.%s", progress.episode + 1, dataExtension);
     std::uint8_t* file = nullptr;
     std::int32_t size = 0;
-    if (!CA_LoadFile(name, &file, &size)) CA_OpenFailed(name);
+    CA_LoadFileOrFail(name, &file, &size);
 
     char line[kHintCharacters + 1];
     const bool found = HintLine(file, size, HintLineOf(book), line);

@@ -139,7 +139,17 @@ TEST_F(AudioFileTest, ChunksThatDoNotHoldWhatTheSoundManagerReadsAreRefused) {
     };
     Bytes tooManyNotes = bk::EncodeFMEffect(MakeContent().fm[4]);
     bk::SetU32(tooManyNotes, 0, static_cast<std::uint32_t>(tooManyNotes.size() - 23 + 1));
+    Bytes noNotes = bk::EncodeFMEffect(MakeContent().fm[4]);
+    bk::SetU32(noNotes, 0, 0);
+    // Larger than the formats can mean: refused before they are read.
+    Bytes longTrack(2 + 0xFFFF + 1, 0);
+    longTrack[0] = 0xFF, longTrack[1] = 0xFF;
     const Case cases[] = {
+        {92, noNotes, "audiot.bk6: FM effect chunk 92 has no notes (length 0)"},
+        {6, {0, 0, 0, 0, 9, 0, 1}, "audiot.bk6: tone effect chunk 6 has no sound data (length 0)"},
+        {263, longTrack, "audiot.bk6: chunk 263 is 65538 bytes long; it can hold at most 65537"},
+        {93, Bytes(23 + 0x10000 + 1, 1), "audiot.bk6: chunk 93 is 65560 bytes long; it can hold at most 65559"},
+        {7, Bytes(6 + 0x10000 + 1, 1), "audiot.bk6: chunk 7 is 65543 bytes long; it can hold at most 65542"},
         {90, Bytes(22, 1), "audiot.bk6: FM effect chunk 90 is too short"},
         {91, tooManyNotes, "audiot.bk6: FM effect chunk 91 has 8 notes but holds 7"},
         {5, {1, 0, 0, 0, 9}, "audiot.bk6: tone effect chunk 5 is too short"},

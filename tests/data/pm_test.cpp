@@ -2,6 +2,9 @@
 // the digitized-sound list, and the files the loader refuses.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -266,6 +269,29 @@ TEST_F(PageFileTest, PagesOutOfOrderOrOverlappingAreRefused) {
     bk::SetU16(pastEnd, 6 + 4 * 4 + 2 * 2, 8000);
     WriteFile(pastEnd);
     EXPECT_QUITS(PM_LoadPageFile(), "vswap.bk6: page 2 runs past the end of the file");
+}
+
+// A page moved far out into a sparse file would make the loader read
+// gigabytes of nothing; no page can be longer than its 16-bit length field.
+TEST_F(PageFileTest, APageLongerThanAnyPageCanBeIsRefusedBeforeItIsRead) {
+    const Bytes file = bk::PageFileBytes(SoundsOnly({Sound(4096 * 3, 1)}));
+    const std::uint32_t listAt = data_io::U32At(file.data() + 6 + 4 * 3);
+    const std::uint32_t lastSoundAt = data_io::U32At(file.data() + 6 + 4 * 2);
+    constexpr std::uint32_t kFarOut = 0xE0000000u;
+    Bytes moved = file;
+    SetOffset(moved, 3, kFarOut);
+    WriteFile(Bytes(moved.begin(), moved.begin() + listAt));
+    {
+        const int handle = open("vswap.bk6", O_WRONLY);
+        ASSERT_GE(handle, 0);
+        const std::size_t listBytes = file.size() - listAt;
+        ASSERT_EQ(pwrite(handle, file.data() + listAt, listBytes, kFarOut), static_cast<ssize_t>(listBytes));
+        close(handle);
+    }
+    char message[120];
+    std::snprintf(message, sizeof message, "vswap.bk6: page 2 is %u bytes long; a page holds at most 65535",
+                  kFarOut - lastSoundAt);
+    EXPECT_QUITS(PM_LoadPageFile(), message);
 }
 
 TEST_F(PageFileTest, HeadersThatCannotDescribeAFileAreRefused) {

@@ -1,5 +1,7 @@
-// Fuzz target: the configuration file. The input is config.bk6. Loads it,
-// then does with the values what start-up and play do: sets the view size,
+// Fuzz target: the configuration file and the detection of the data set.
+// The input's length modulo 8 picks which of vswap.bk6, vswap.bk3 and
+// vswap.bk1 exist (bits 0, 1, 2; none ends the program); the data set is
+// detected and the input written as its configuration. Loads it, then does with the values what start-up and play do: sets the view size,
 // prints the high-score rows through the text layer, reads the controls with
 // every key and joystick button down, and writes the file at a normal exit.
 // What was read must read back the same: a second load of the written file
@@ -13,6 +15,7 @@
 #include <cstring>
 
 #include "data/ca.h"
+#include "data/pm.h"
 #include "fuzz/fuzz_support.h"
 #include "frame/config.h"
 #include "platform/clock.h"
@@ -74,7 +77,12 @@ void PrintHighScores() {
     }
 }
 
+const std::uint8_t* input = nullptr;
+std::size_t inputSize = 0;
+
 void LoadAndUse() {
+    DetectDataSet();
+    fuzz::PutFile(configFileName, input, inputSize);
     LoadSettings();
     const Settings first = Current();
     NewViewSize(viewSize);
@@ -94,7 +102,11 @@ void LoadAndUse() {
 }
 
 void Cleanup() {
-    fuzz::RemoveFile("config.bk6");
+    for (const char* name : {"config.bk6", "config.bk3", "config.bk1"}) fuzz::RemoveFile(name);
+    std::strcpy(dataExtension, "bk6");
+    std::strcpy(graphicsExtension, "bk6");
+    std::strcpy(audioExtension, "bk6");
+    std::strcpy(configFileName, "config.bk6");
     IN_DefaultBindings();
     ResetHighScores();
 }
@@ -110,7 +122,15 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    fuzz::PutFile("config.bk6", data, size);
+    const char* pageFiles[] = {"vswap.bk6", "vswap.bk3", "vswap.bk1"};
+    for (int bit = 0; bit < 3; ++bit) {
+        if ((size >> bit) & 1)
+            fuzz::PutFile(pageFiles[bit], data, 0);
+        else
+            fuzz::RemoveFile(pageFiles[bit]);
+    }
+    input = data;
+    inputSize = size;
     fuzz::RunGuarded(LoadAndUse, Cleanup);
     return 0;
 }

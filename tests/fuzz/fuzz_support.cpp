@@ -44,16 +44,18 @@ bool tracking = false;   // blocks and descriptors are recorded
 // holds a few hundred at most; frees mostly take the newest first.
 constexpr int kMaxTracked = 1 << 15;
 void* liveBlocks[kMaxTracked];
+std::size_t liveBlockSizes[kMaxTracked];
 int liveBlockCount = 0;
 int liveFiles[1024];
 int liveFileCount = 0;
 
-void TrackBlock(void* block) {
+void TrackBlock(void* block, std::size_t size) {
     if (block == nullptr) return;
     if (liveBlockCount == kMaxTracked) {
         std::fprintf(stderr, "fuzz: more than %d live blocks\n", kMaxTracked);
         std::abort();
     }
+    liveBlockSizes[liveBlockCount] = size;
     liveBlocks[liveBlockCount++] = block;
 }
 
@@ -61,7 +63,9 @@ void ForgetBlock(void* block) {
     if (block == nullptr) return;
     for (int i = liveBlockCount - 1; i >= 0; --i) {
         if (liveBlocks[i] == block) {
-            liveBlocks[i] = liveBlocks[--liveBlockCount];
+            --liveBlockCount;
+            liveBlocks[i] = liveBlocks[liveBlockCount];
+            liveBlockSizes[i] = liveBlockSizes[liveBlockCount];
             return;
         }
     }
@@ -90,13 +94,13 @@ void __wrap_exit(int status) {
 
 void* __wrap_malloc(std::size_t size) {
     void* block = __real_malloc(size);
-    if (tracking) TrackBlock(block);
+    if (tracking) TrackBlock(block, size);
     return block;
 }
 
 void* __wrap_calloc(std::size_t count, std::size_t size) {
     void* block = __real_calloc(count, size);
-    if (tracking) TrackBlock(block);
+    if (tracking) TrackBlock(block, count * size);
     return block;
 }
 
@@ -104,7 +108,7 @@ void* __wrap_realloc(void* block, std::size_t size) {
     void* moved = __real_realloc(block, size);
     if (tracking && moved != nullptr) {
         ForgetBlock(block);
-        TrackBlock(moved);
+        TrackBlock(moved, size);
     }
     return moved;
 }
@@ -255,9 +259,18 @@ bool RunGuarded(void (*body)(), void (*cleanup)()) {
     }
     exitArmed = false;
     tracking = false;
-    if (!returned) {
-        for (int i = 0; i < liveBlockCount; ++i) __real_free(liveBlocks[i]);
-        for (int i = 0; i < liveFileCount; ++i) __real_close(liveFiles[i]);
+    // A refused file must leave nothing behind once its module has shut
+    // down: whatever is still allocated or open is a leak on an error path,
+    // reported as a finding (the program itself would lose it on every such
+    // refusal that does not end the process).
+    if (!returned && (liveBlockCount > 0 || liveFileCount > 0)) {
+        std::size_t bytes = 0;
+        for (int i = 0; i < liveBlockCount; ++i) bytes += liveBlockSizes[i];
+        std::fprintf(stderr, "fuzz: a refused input left %d blocks (%zu bytes) allocated and %d files open\n",
+                     liveBlockCount, bytes, liveFileCount);
+        for (int i = 0; i < liveBlockCount && i < 16; ++i)
+            std::fprintf(stderr, "fuzz:   block of %zu bytes\n", liveBlockSizes[i]);
+        std::abort();
     }
     liveBlockCount = 0;
     liveFileCount = 0;

@@ -10,9 +10,11 @@
 // goes straight to exit), so Init ends one Quit on purpose and every target
 // does its shutdown itself in its cleanup routine. Blocks the body allocated
 // and files it opened are tracked; whatever the cleanup did not release
-// after an exit (the temporaries of a reader that gave up half way) is freed
-// and closed, so that memory and descriptors stay flat over millions of
-// inputs. Leak checking stays off: SDL keeps allocations of its own.
+// after an exit (the temporaries of a reader that gave up half way) is a
+// leak on an error path: it is reported with its count and sizes, and the
+// input ends as a crash (a finding). LeakSanitizer stays off: SDL keeps
+// allocations of its own, which are not tracked (only the program's own
+// calls are wrapped).
 #pragma once
 
 #include <cstddef>
@@ -38,8 +40,9 @@ void RemoveFile(const std::string& name);
 
 // Runs body; true when it returned, false when it ended the program (Quit,
 // or exit from anywhere). After an exit, cleanup runs (it must release what
-// the body's module state holds) and then whatever else the body allocated
-// or opened is released. Cleanup also runs after a normal return.
+// the body's module state holds); a block or file the body made and nothing
+// released then is a leak, reported and ended with abort(). Cleanup also
+// runs after a normal return.
 bool RunGuarded(void (*body)(), void (*cleanup)());
 
 // Reads every byte of a buffer so that the sanitizers see any that lies

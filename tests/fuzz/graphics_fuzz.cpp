@@ -2,8 +2,9 @@
 // vgadict.bk6 (its first 1020 bytes), vgahead.bk6 (the next 486) and
 // vgagraph.bk6 (the rest). Opens them (the picture-size table), loads every
 // chunk, draws every picture, builds the latches and tiles as start-up does,
-// draws every latch, and prints every character of both fonts through the text
-// layer.
+// draws every latch, prints every character of both fonts through the text
+// layer, and draws the play screen's status bar with every field and the
+// full-screen overlay of it (with its check of the status-bar picture).
 #include <SDL.h>
 
 #include <cstddef>
@@ -12,9 +13,13 @@
 
 #include "data/ca.h"
 #include "fuzz/fuzz_support.h"
+#include "frame/game.h"
 #include "render/vh.h"
+#include "render/view.h"
 #include "render/vl.h"
 #include "ui/text.h"
+#include "world/statusbar.h"
+#include "world/world.h"
 
 namespace {
 
@@ -58,6 +63,11 @@ void OpenAndDraw() {
     for (int tile = 0; tile < kWindowTiles; ++tile) VH_DrawLatchedTile(8 * (tile % 40), 8 * (tile / 40), tile);
     US_FrameWindow(2, 2, 20, 10);
     PrintBothFonts();
+
+    NewViewSize(19);
+    DrawGameScreen();
+    NewViewSize(kFullScreenViewSize);
+    DrawStatusOverlay();
 }
 
 void Cleanup() {
@@ -74,6 +84,13 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
     fuzz::StartVideo();
     US_Start();
+    progress = GameProgress{};
+    progress.health = 57;
+    progress.lives = 3;
+    progress.ammo = 8;
+    progress.keys = 5;
+    progress.score = 123456;
+    progress.weapon = 1;
     return 0;
 }
 

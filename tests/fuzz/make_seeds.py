@@ -186,6 +186,8 @@ def graphics_seeds(dictionary, head, graph, out):
     build({0, 1, 2, 147} | latches, 'startup')
     build({0, 1, 2, 3, 4, 5, 147, 150, 151, 155}, 'pictures-texts')
     build({0, 2, 98, 148, 149, 152}, 'sparse')
+    # What the play screen's status bar and its overlay draw.
+    build({0, 1, 2, 98, 147} | latches, 'status-bar')
 
 
 # Audio ---------------------------------------------------------------------------

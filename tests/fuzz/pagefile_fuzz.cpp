@@ -1,12 +1,19 @@
 // Fuzz target: the page file. The input is vswap.bk6. Loads it, reads every
 // page through PM_GetPage and PM_GetPageSize, builds the digitized-sound
-// list and reads every sound it names, then draws what the renderer draws
-// from pages without further checks: every sprite page scaled in the view
-// and over it, and a room whose walls use every wall code and both door
-// kinds, seen from four sides.
+// list and reads every sound it names, maps and converts the digitized
+// sounds as start-up does (SD_MapDigitizedSounds, SD_PrepageSound and the
+// resampler, at the mixer's rate or twice it by the input's length), then
+// draws what the renderer draws from pages without further checks: every
+// sprite page scaled in the view and over it, and a room whose walls use
+// every wall code and both door kinds, seen from four sides. The mixer runs
+// on the dummy driver with its thread paused.
+#include <SDL.h>
+#include <SDL_mixer.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "data/ca.h"
 #include "data/pm.h"
@@ -18,12 +25,16 @@
 #include "render/sprites.h"
 #include "render/view.h"
 #include "render/vl.h"
+#include "sound/sd.h"
 #include "world/world.h"
 
 namespace {
 
 std::uint16_t planes[3][kMapSize * kMapSize];
 volatile std::uint32_t sink;
+bool mixerOpen = false;
+std::int32_t mixerRate = 0;
+std::int32_t rateForInput = 0;
 
 // A 12 x 12 room in the middle of the map: its walls cycle through the wall
 // codes the file has pages for (and two doors), the player in its middle.
@@ -55,6 +66,20 @@ void LoadAndDraw() {
         sink = sink + fuzz::Touch(first, DigiList[sound].length);
     }
 
+    if (mixerOpen) {
+        // As start-up: the list built by the sound manager, then the map.
+        outputRate = rateForInput;
+        SD_MapDigitizedSounds();
+        for (int index = 0; index < kSoundEffects; ++index) {
+            if (soundBuffers[index] == nullptr) continue;
+            const std::uint32_t bytes = 44 + 2 * ((soundBuffers[index][40] | (soundBuffers[index][41] << 8) |
+                                                   (soundBuffers[index][42] << 16) |
+                                                   (static_cast<std::uint32_t>(soundBuffers[index][43]) << 24)) /
+                                                  2);
+            sink = sink + fuzz::Touch(soundBuffers[index], bytes);
+        }
+    }
+
     InitWallPageTables();
     std::uint8_t* pixels = VL_LockPixels(drawBuffer);
     viewPitch = drawBuffer->pitch;
@@ -80,6 +105,12 @@ void LoadAndDraw() {
 }
 
 void Cleanup() {
+    if (mixerOpen) {
+        // Frees the converted sounds and the list; the mixer stays open.
+        SD_Terminate();
+        soundStarted = true;
+        outputRate = mixerRate;
+    }
     PM_FreeDigiList();
     PM_FreePageFile();
 }
@@ -89,6 +120,23 @@ void Cleanup() {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
     fuzz::StartVideo();
+    // The sound manager started once on the stock page file, its mixer kept
+    // for every input.
+    fuzz::PutStockFile("vswap.bk6");
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+        PM_LoadPageFile();
+        SD_Initialize();
+        SDL_PauseAudio(1);
+        mixerOpen = soundStarted;
+        mixerRate = outputRate;
+        Cleanup();
+        // The mixer's thread must be gone before the process tears itself
+        // down, or it runs on into code and data already unmapped.
+        std::atexit([] {
+            Mix_CloseAudio();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        });
+    }
     NewViewSize(kFullScreenViewSize);
     progress = GameProgress{};
     progress.difficulty = 2;
@@ -100,6 +148,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::PutFile("vswap.bk6", data, size);
+    rateForInput = size % 2 == 0 ? mixerRate : 2 * mixerRate;
     fuzz::RunGuarded(LoadAndDraw, Cleanup);
     return 0;
 }

@@ -1,8 +1,6 @@
 // Golden images for tests: palette-indexed PNG files that a person can open,
-// and comparison of screens (draw buffer or captured RGB) against them.
-//
-// The writer stores the image data uncompressed (deflate "stored" blocks), so
-// the reader here only needs to understand what this writer makes. Set
+// and comparison of screens (draw buffer or captured RGB) against them,
+// through libpng. Set
 // BRACKMOOR_UPDATE_GOLDEN=1 to have the comparisons write the golden file
 // from what they see instead of checking it (then look at every file before
 // committing it).
@@ -30,7 +28,7 @@ struct RgbImage {
 
 bool WriteIndexedPng(const std::string& path, const IndexedImage& image);
 bool WriteRgbPng(const std::string& path, const RgbImage& image);
-// Reads a PNG written by WriteIndexedPng; false for anything else.
+// Reads a palette PNG (indices and palette as stored); false for anything else.
 bool ReadIndexedPng(const std::string& path, IndexedImage* image);
 
 // The golden file's path: tests/golden/<name>.png in the source tree.

@@ -73,7 +73,7 @@ ScratchDir* Installed::prefix_ = nullptr;
 TEST_F(Installed, PutsEveryPartUnderThePrefix) {
     for (const char* part : {"bin/brackmoor3d", "libexec/brackmoor3d/brackmoor3d", "share/brackmoor3d/vswap.bk6",
                              "share/brackmoor3d/hintep6.bk6", "share/applications/brackmoor3d.desktop",
-                             "share/icons/hicolor/scalable/apps/brackmoor3d.svg"}) {
+                             "share/icons/hicolor/scalable/apps/brackmoor3d.svg", "bin/bktool"}) {
         EXPECT_TRUE(prefix_->Exists(part)) << part;
     }
 }

@@ -1,27 +1,40 @@
 // bktool: looks inside a data set with the game's own readers.
 //
-//   bktool info DIR     the set's extension, its pages, levels, pictures and sounds
-//   bktool check DIR    the level checker on every level of the set
+//   bktool info DIR         the set's extension, its pages, levels, pictures and sounds
+//   bktool check DIR        the level checker on every level of the set
+//   bktool extract DIR OUT  the set as PNG, WAV and text files (see layout.h)
+//   bktool build SRC OUT    such a directory back to a data set
 //
 // DIR holds a data set as the game reads it (vswap.<ext> and the rest). The
 // files are read exactly as the game reads them, so a malformed file ends
 // the tool with the game's own message naming the file and the fault, and
 // status 1. `check` prints each fault of each level and ends with status 1
-// when there is one.
+// when there is one. `build` reads files that people edit: a fault in one
+// is printed naming the file (and line or pixel) and ends with status 1,
+// and then nothing of the set is written.
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
+#include <filesystem>
 #include <string>
+
+#include "bktool/build.h"
+#include "bktool/extract.h"
+#include "bktool/files.h"
 
 #include "data/ca.h"
 #include "data/pm.h"
 #include "mkdata/levelcheck.h"
+#include "platform/clock.h"
 #include "writers/content.h"
 
 namespace {
 
-void Usage() { std::fprintf(stderr, "usage: bktool info DIR | bktool check DIR\n"); }
+void Usage() {
+    std::fprintf(stderr, "usage: bktool info DIR | bktool check DIR | bktool extract DIR OUT | bktool build SRC OUT\n");
+}
 
 // The level's name from its header: 16 bytes at offset 22, not always
 // terminated.
@@ -87,15 +100,30 @@ int Check() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    const bool single = command == "info" || command == "check";
+    const bool pair = command == "extract" || command == "build";
+    if ((!single || argc != 3) && (!pair || argc != 4)) {
         Usage();
         return 2;
     }
-    const std::string command = argv[1];
-    if (command != "info" && command != "check") {
-        Usage();
-        return 2;
+    // The game pauses after a fatal message so that a player can read it;
+    // the tool's reader is a terminal or a script, and nothing here keeps
+    // time, so the clock does not run.
+    UseManualClock(0);
+    try {
+        if (command == "build") {
+            bktool::Build(argv[2], argv[3]);
+            return 0;
+        }
+        // The set is opened in its own directory, so the output path is
+        // taken before.
+        const std::string out = pair ? std::filesystem::absolute(argv[3]).string() : "";
+        OpenSet(argv[2]);
+        if (command == "extract") return bktool::Extract(out);
+        return command == "info" ? Info() : Check();
+    } catch (const std::exception& e) {
+        std::printf("bktool: %s\n", e.what());
+        return 1;
     }
-    OpenSet(argv[2]);
-    return command == "info" ? Info() : Check();
 }

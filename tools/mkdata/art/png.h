@@ -1,5 +1,6 @@
-// A small PNG encoder for the art previews: 8-bit RGB, one IDAT chunk whose
-// zlib stream uses stored (uncompressed) blocks. No external library.
+// PNG encoding of the art previews, through libpng: 8-bit RGB, rows
+// unfiltered and stored without compression, so that a preview is quick to
+// write and its bytes follow from its pixels alone.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,8 @@
 
 namespace stock::art {
 
-// rgb holds width * height * 3 bytes, row by row. Returns the PNG file bytes.
+// rgb holds width * height * 3 bytes, row by row. Returns the PNG file bytes
+// (empty if libpng refuses the image).
 std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgb);
 // Writes the bytes to a file; false when the file cannot be written.
 bool WriteFileBytes(const std::string& path, const std::vector<std::uint8_t>& bytes);
