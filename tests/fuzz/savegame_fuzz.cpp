@@ -87,11 +87,13 @@ void LoadAndPlay() {
     PlayFrames(16, true);
 }
 
-// Every graphics chunk a level loaded (a hint book's font); the stock files
-// stay open.
+// Every graphics chunk a level loaded (a hint book's font) and the effects
+// the load's level set-up read, so that nothing an input made outlives it;
+// the stock files stay open.
 void Cleanup() {
     restoredFromSave = false;
     for (int chunk = 3; chunk < kNumGraphicsChunks; ++chunk) CA_FreeGraphicsChunk(chunk);
+    for (int chunk = kToneEffectsStart; chunk < kFMEffectsStart + kNumEffects; ++chunk) CA_FreeAudioChunk(chunk);
 }
 
 // Seeds ---------------------------------------------------------------------------------------
