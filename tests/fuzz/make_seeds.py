@@ -261,6 +261,22 @@ def hint_seeds(data_dir, out):
         write(out, 'hintep%d' % episode, read(os.path.join(data_dir, 'hintep%d.bk6' % episode)))
 
 
+# Saved games ----------------------------------------------------------------------------
+
+def savegame_seeds(data_dir, out):
+    """Games saved from stock floors in play. Only the game can play a floor,
+    so the saved-game target writes them itself (BRACKMOOR_SAVE_SEEDS); it
+    sits beside the data set in a fuzz build. Without it there are no seeds."""
+    target = os.path.join(os.path.dirname(os.path.abspath(data_dir)), 'savegame_fuzz')
+    if not os.access(target, os.X_OK):
+        return
+    import subprocess
+    os.makedirs(out, exist_ok=True)
+    env = dict(os.environ, BRACKMOOR_FUZZ_DATA=os.path.abspath(data_dir),
+               BRACKMOOR_SAVE_SEEDS=os.path.abspath(out))
+    subprocess.run([target], env=env, check=True, stdout=subprocess.DEVNULL)
+
+
 # Articles ----------------------------------------------------------------------------
 
 def graphics_chunk(dictionary, head, graph, chunk):
@@ -308,6 +324,7 @@ def main():
     audio_seeds(f('audiohed.bk6'), f('audiot.bk6'), os.path.join(corpus, 'audio'))
     config_seeds(os.path.join(corpus, 'config'))
     hint_seeds(data_dir, os.path.join(corpus, 'hints'))
+    savegame_seeds(data_dir, os.path.join(corpus, 'savegame'))
     demo_seeds(os.path.join(corpus, 'demo'))
     article_seeds(f('vgadict.bk6'), f('vgahead.bk6'), f('vgagraph.bk6'), os.path.join(corpus, 'articles'))
 

@@ -19,7 +19,7 @@ build=$(cd "$1" && pwd)
 seconds=$2
 shift 2
 source=$(cd "$(dirname "$0")/../.." && pwd)
-targets=${*:-pagefile maps graphics audio config hints articles demo}
+targets=${*:-pagefile maps graphics audio config hints articles demo savegame}
 forks=${FORKS:-2}
 data=$build/tests/fuzz/data
 out=$build/fuzz-out
@@ -50,6 +50,7 @@ for target in $targets; do
         pagefile) max_len=262144 ;;
         graphics) max_len=131072 ;;
         audio) max_len=65536 ;;
+        savegame) max_len=72000 ;;
         *) max_len=16384 ;;
     esac
     mkdir -p "$out/corpus/$target" "$out/findings/$target"
