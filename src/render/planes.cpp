@@ -19,6 +19,7 @@
 #include "data/ca.h"
 #include "data/pm.h"
 #include "render/freecolumns.h"
+#include "render/lanes.h"
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/view.h"
@@ -90,20 +91,55 @@ struct PageCache {
 // ul and wl are the positions inside the cell, in 1/65536 tile: ul along
 // the world x, wl along the world y turned so that its texel rows count
 // upwards (127 - the row of v). They stay inside the cell over the whole
-// span, so the texel is (ul >> 9) * 128 + (wl >> 9) without further masks.
+// span, so the texel is (ul >> 9) * 128 + (wl >> 9) without further masks,
+// and 16 bits hold each of them exactly, steps and all.
 // Rows of a level without fog use the identity table, and skip it.
 template <bool kCeiling, bool kFloor, bool kShaded>
-inline void DrawSpan(std::uint8_t* ceiling, std::uint8_t* floor, const std::uint8_t* ceilingTexels,
-                     const std::uint8_t* floorTexels, const std::uint8_t* shade, std::int32_t from, std::int32_t to,
-                     std::uint32_t ul, std::uint32_t wl, std::uint32_t su, std::uint32_t sw) {
-#pragma GCC unroll 4
-    for (std::int32_t x = from; x < to; ++x) {
-        const std::uint32_t texel = ((ul >> 2) & 0x3F80) | (wl >> 9);
-        ul += su;
-        wl += sw;
+struct SpanPixels {
+    std::uint8_t* ceiling;
+    std::uint8_t* floor;
+    const std::uint8_t* ceilingTexels;
+    const std::uint8_t* floorTexels;
+    const std::uint8_t* shade;
+
+    void Put(std::int32_t x, std::uint32_t texel) const {
         if (kCeiling) ceiling[x] = kShaded ? shade[ceilingTexels[texel]] : ceilingTexels[texel];
         if (kFloor) floor[x] = kShaded ? shade[floorTexels[texel]] : floorTexels[texel];
     }
+};
+
+template <bool kCeiling, bool kFloor, bool kShaded>
+inline void DrawSpan(const SpanPixels<kCeiling, kFloor, kShaded>& pixels, std::int32_t from, std::int32_t to,
+                     std::uint32_t ul, std::uint32_t wl, std::uint32_t su, std::uint32_t sw) {
+#if BRACKMOOR_HAS_LANES
+    // Eight pixels' positions at a time; the last, partial group is read
+    // back through memory.
+    Lanes16 u = Ramp16(static_cast<std::uint16_t>(ul), static_cast<std::uint16_t>(su));
+    Lanes16 w = Ramp16(static_cast<std::uint16_t>(wl), static_cast<std::uint16_t>(sw));
+    const auto su8 = static_cast<std::uint16_t>(su * 8);
+    const auto sw8 = static_cast<std::uint16_t>(sw * 8);
+    std::int32_t x = from;
+    for (; to - x >= 8; x += 8) {
+        const Lanes16 texel = ((u >> 2) & 0x3F80) | (w >> 9);
+        u += su8;
+        w += sw8;
+#pragma GCC unroll 8
+        for (int k = 0; k < 8; ++k) pixels.Put(x + k, texel[k]);
+    }
+    if (x < to) {
+        const Lanes16 texel = ((u >> 2) & 0x3F80) | (w >> 9);
+        std::uint16_t lane[8];
+        std::memcpy(lane, &texel, sizeof lane);
+        for (int k = 0; x + k < to; ++k) pixels.Put(x + k, lane[k]);
+    }
+#else
+#pragma GCC unroll 4
+    for (std::int32_t x = from; x < to; ++x) {
+        pixels.Put(x, ((ul >> 2) & 0x3F80) | (wl >> 9));
+        ul += su;
+        wl += sw;
+    }
+#endif
 }
 
 // Which shade tables change any colour, looked at once a frame.
@@ -186,12 +222,12 @@ void DrawTexturedFloorCeiling(std::uint8_t* buffer, std::int32_t pitch, std::int
                     const auto usv = static_cast<std::uint32_t>(sv);
                     const int kind = (ceilingTex != 0 ? 1 : 0) | (floorTex != 0 ? 2 : 0) | (rowShaded ? 4 : 0);
                     switch (kind) {
-                    case 1: DrawSpan<true, false, false>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    case 2: DrawSpan<false, true, false>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    case 3: DrawSpan<true, true, false>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    case 5: DrawSpan<true, false, true>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    case 6: DrawSpan<false, true, true>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    case 7: DrawSpan<true, true, true>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
+                    case 1: DrawSpan(SpanPixels<true, false, false>{ceiling, floor, ceilingTexels, floorTexels, shade}, x, x + steps, ul, wl, usu, usv); break;
+                    case 2: DrawSpan(SpanPixels<false, true, false>{ceiling, floor, ceilingTexels, floorTexels, shade}, x, x + steps, ul, wl, usu, usv); break;
+                    case 3: DrawSpan(SpanPixels<true, true, false>{ceiling, floor, ceilingTexels, floorTexels, shade}, x, x + steps, ul, wl, usu, usv); break;
+                    case 5: DrawSpan(SpanPixels<true, false, true>{ceiling, floor, ceilingTexels, floorTexels, shade}, x, x + steps, ul, wl, usu, usv); break;
+                    case 6: DrawSpan(SpanPixels<false, true, true>{ceiling, floor, ceilingTexels, floorTexels, shade}, x, x + steps, ul, wl, usu, usv); break;
+                    case 7: DrawSpan(SpanPixels<true, true, true>{ceiling, floor, ceilingTexels, floorTexels, shade}, x, x + steps, ul, wl, usu, usv); break;
                     default: break;
                     }
                 }
