@@ -146,45 +146,6 @@ namespace {
 
 FreeColumns cloudColumns;
 
-// One run of a cloud row: pu and pv are the row's coordinates at column
-// from, carried with the texel's row and column in their top bytes; pu
-// steps down and pv up by stepU and stepV per column. The sums wrap as the
-// texture does.
-inline void DrawCloudRun(std::uint8_t* dest, std::int32_t from, std::int32_t to, std::uint32_t pu, std::uint32_t pv,
-                         std::uint32_t stepU, std::uint32_t stepV) {
-#if BRACKMOOR_HAS_LANES
-    // Four columns' texel numbers at a time, each in the low half of its
-    // lane; the last, partial group is read back through memory.
-    Lanes32 u = Ramp32(pu, 0u - stepU);
-    Lanes32 v = Ramp32(pv, stepV);
-    const std::uint32_t stepU4 = stepU * 4;
-    const std::uint32_t stepV4 = stepV * 4;
-    std::int32_t x = from;
-    for (; to - x >= 4; x += 4) {
-        Lanes16 texel;
-        const Lanes32 wide = ((u >> 16) & 0xFF00) | (v >> 24);
-        std::memcpy(&texel, &wide, sizeof texel);
-        u -= stepU4;
-        v += stepV4;
-#pragma GCC unroll 4
-        for (int k = 0; k < 4; ++k) dest[x + k] = cloudTexture[texel[Lane16Of32(k)]];
-    }
-    if (x < to) {
-        const Lanes32 wide = ((u >> 16) & 0xFF00) | (v >> 24);
-        std::uint32_t lane[4];
-        std::memcpy(lane, &wide, sizeof lane);
-        for (int k = 0; x + k < to; ++k) dest[x + k] = cloudTexture[lane[k]];
-    }
-#else
-#pragma GCC unroll 4
-    for (std::int32_t x = from; x < to; ++x) {
-        dest[x] = cloudTexture[((pu >> 16) & 0xFF00) | (pv >> 24)];
-        pu -= stepU;
-        pv += stepV;
-    }
-#endif
-}
-
 }  // namespace
 
 void DrawCloudSky(std::uint8_t* buffer, std::int32_t pitch, std::int32_t lowestWall) {
@@ -229,7 +190,8 @@ void DrawCloudSky(std::uint8_t* buffer, std::int32_t pitch, std::int32_t lowestW
         cloudColumns.ForEachRun([&](std::int32_t from, std::int32_t to) {
             const std::uint32_t pu = nu - static_cast<std::uint32_t>(from) * stepU;
             const std::uint32_t pv = nv + static_cast<std::uint32_t>(from) * stepV;
-            DrawCloudRun(dest, from, to, pu, pv, stepU, stepV);
+            ForEachCloudTexel<kHasLanes>(from, to, pu, pv, stepU, stepV,
+                                         [dest](std::ptrdiff_t x, std::uint32_t texel) { dest[x] = cloudTexture[texel]; });
         });
     }
 }
