@@ -3,8 +3,9 @@
 // Owns the definitions, the colour maps, the texture and the drift. The
 // texture is made once per level (one random draw per new cell, two
 // smoothing passes, one colour lookup per cell), so that drawing is a pure
-// lookup: per ceiling row two divisions and a few products, per pixel two
-// adds, the masks and one read.
+// lookup: per ceiling row two divisions and a few products, per pixel a
+// read and a store, the texel numbers coming four at a time from the lanes
+// (render/lanes.h).
 #include "render/cloudsky.h"
 
 #include <cstring>
@@ -143,9 +144,7 @@ std::int32_t cloudOffsetX = 0;
 std::int32_t cloudOffsetY = 0;
 
 namespace {
-
 FreeColumns cloudColumns;
-
 }  // namespace
 
 void DrawCloudSky(std::uint8_t* buffer, std::int32_t pitch, std::int32_t lowestWall) {
