@@ -3,17 +3,20 @@
 // Each weapon is a small scene of shaded solids rendered through a
 // perspective camera at the player's eye, so it reads the way a weapon held
 // in front of the body looks: low in the view, the barrel running away into
-// the screen towards the view's centre, the muzzle small, the back of the
-// gun, the grip and the hands large and close, the forearms running on past
-// the bottom edge. The grid is the view's square middle, row 64 its centre
-// line (the overlay is drawn over the full view height, centred).
+// the screen towards the middle, the muzzle small, the back of the gun, the
+// grip and the hands large and close, the hands and forearms running on
+// past the bottom edge. At rest every weapon stays below row 88 of the
+// grid, under the feet of a figure standing three tiles ahead, so that
+// what the player faces is seen whole over it. The grid is the view's
+// square middle, row 64 its centre line (the overlay is drawn over the
+// full view height, centred).
 //
 // A weapon is modelled in its own frame (origin where the firing hand
 // grips, x right, y up, z towards the muzzle) and set into eye space by a
 // hold per frame: where the gun sits and how far it is kicked up, turned
-// and canted. The forearms are added afterwards in eye space, from the
-// placed wrists to elbows below and beside the eye, so they always reach
-// the bottom of the view.
+// and canted, and then carried low (Carried). The forearms are added
+// afterwards in eye space, from the placed wrists to elbows below and
+// beside the eye, so they always reach the bottom of the view.
 //
 // Frames: rest, then attack frames 1..4. The guns come up on frame 1,
 // shoot on frame 2 (bright muzzle flash, kick), recoil on frame 3 (the
@@ -103,7 +106,7 @@ Hold Carried(Hold h, Carry carry) {
     return h;
 }
 
-constexpr Carry kKnifeCarry{24, 26}, kPistolCarry{10, 21}, kMachineGunCarry{16, 22}, kGatlingCarry{9, 23};
+constexpr Carry kKnifeCarry{16, 30}, kPistolCarry{10, 21}, kMachineGunCarry{16, 22}, kGatlingCarry{9, 23};
 
 const Rgb kSkin{216, 154, 114}, kSleeve{112, 90, 56}, kCuff{84, 66, 40};
 
@@ -239,8 +242,8 @@ bk::SpriteImage Knife(int frame) {
     static constexpr KnifeFrame kFrames[5] = {
         {{{1.2f, -11.0f, 21.0f}, -45, -10, -16}, {9, -30, 2}},   // rest: low right, the blade up and in
         {{{3.0f, -12.5f, 18.0f}, -25, -16, -6}, {9, -30, 2}},    // drawn back
-        {{{-0.6f, -8.6f, 31.0f}, -52, -6, -24}, {6, -24, 12}},   // the stab, the arm thrust into the view
-        {{{0.4f, -10.0f, 25.0f}, -48, -8, -18}, {7, -27, 7}},    // coming back
+        {{{-0.6f, -9.6f, 31.0f}, -34, -6, -24}, {6, -24, 12}},   // the stab, the arm thrust into the view
+        {{{0.4f, -10.4f, 25.0f}, -40, -8, -18}, {7, -27, 7}},    // coming back
         {{{1.6f, -11.5f, 20.5f}, -42, -11, -14}, {9, -30, 2}},   // settling
     };
     Scene s;
