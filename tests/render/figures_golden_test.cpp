@@ -1,12 +1,14 @@
 // Golden views of the stock figures with the pistol in hand: a rifleman, a
 // hound and a boss (the warlord) straight ahead at 1, 3 and 8 tiles down a
 // plain stone hall built by the test, at the default view size with the
-// status bar; the play screen with each weapon; the machine gun in hand.
+// status bar; and the play screen with each weapon in hand and in the bar,
+// the machine gun also on its shot.
 //
-// Beside the pictures the test measures what a player must see: from 3
-// tiles on the whole figure stands above the weapon (no pixel of it under
-// the weapon, its head above the weapon's top), and every field the game
-// draws on the status bar lies inside its box on the bar's art.
+// Beside the pictures the tests measure what a player must see: from 3
+// tiles on the whole figure stands above every weapon at rest (no pixel of
+// it under the weapon, its feet above the weapon's top row), and every
+// field the game draws on the status bar lies inside its box on the bar's
+// art.
 //
 // Each image was looked at by a person before it was committed;
 // BRACKMOOR_UPDATE_GOLDEN=1 rewrites them.
@@ -20,7 +22,6 @@
 #include "data/ca.h"
 #include "frame/game.h"
 #include "render/raycast.h"
-#include "render/sprites.h"
 #include "render/vh.h"
 #include "render/view.h"
 #include "render/vl.h"
