@@ -27,7 +27,11 @@
 //   callgrind_annotate callgrind.out.<pid>.<n>
 //
 // The dump's total over the frames and view pixels printed beside it is the
-// instruction count per view pixel.
+// instruction count per view pixel. The ray caster's own count per ray is
+// the self count of CastColumnRange (the casting loop, with the stepping
+// inlined into it, and the view.h lines listed under its name) over frames
+// times the view's width; CastColumnRange's inclusive count less
+// DrawWallPost's is the whole casting short of drawing the posts.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
