@@ -90,14 +90,18 @@ void VL_ChoosePresentation() {
     // is OpenGL: on a machine without a GPU that loads the whole GL stack at
     // mode set and pays a software GL draw for every present. SDL 2's own
     // software renderer writes the frame straight into the window, scaled to
-    // the window at the picture's aspect with black bars. The three settings
-    // only work together: the compatibility layer's own GL scaler off, the
-    // software renderer, and a window framebuffer that is not GL-backed.
-    // Whatever the user has set in the environment stays.
+    // the window at the picture's aspect with black bars. The first three
+    // settings only work together: the compatibility layer's own GL scaler
+    // off, the software renderer, and a window framebuffer that is not
+    // GL-backed. The layer scales by blending neighbours unless told
+    // otherwise; whole pixels keep the art sharp and cost well under half as
+    // much per screen pixel. Whatever the user has set in the environment
+    // stays.
     static const char* const kSettings[][2] = {
         {"SDL12COMPAT_OPENGL_SCALING", "0"},
         {"SDL_RENDER_DRIVER", "software"},
         {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+        {"SDL12COMPAT_SCALE_METHOD", "nearest"},
     };
     for (const auto& setting : kSettings) setenv(setting[0], setting[1], 0);
 
