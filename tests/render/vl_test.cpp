@@ -490,6 +490,9 @@ std::string CompareFitted(const RgbImage& image, const PictureRect& r, const Ind
 }
 
 TEST_P(FullScreenDesktop, ShowsTheWholePictureCentredAtItsAspect) {
+#ifdef BRACKMOOR_TEST_EMULATOR
+    GTEST_SKIP() << "drives the game on the host's X server: runs in the desktop build";
+#endif
     const DesktopCase c = GetParam();
     const std::string stockSet = std::string(BRACKMOOR_BINARY_DIR) + "/stockdata";
     const std::string missing = MissingXTools();
