@@ -390,8 +390,8 @@ int Extract(const std::string& outPath) {
     ExtractHints(out);
     ExtractAudio(out);
     WriteOutputFile(out + "/manifest.txt", manifest);
-    // A made-up directory is private; OUT gets the mode a plain new one
-    // would. An empty OUT is replaced, one filled meanwhile is not.
+    // mkdtemp makes the directory private; OUT gets the mode a plain new
+    // one would. An empty OUT is replaced, one filled meanwhile is not.
     ::chmod(out.c_str(), 0777 & ~CurrentUmask());
     std::filesystem::rename(staging.directory, target, error);
     if (error) throw Fault(outPath, "cannot take the extracted set (" + error.message() + ")");
