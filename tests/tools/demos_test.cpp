@@ -188,7 +188,7 @@ TEST_F(StockDemos, DemoPlayerFollowsItsRoute) {
         {"opens a door from beside it and stays", 0, {{Op::open, 31, 35}}, 31, 36, 90, 0, 1, 0, false},
         {"walks through two doors to a tile", 0, {{Op::go, 44, 37}}, 44, 37, -1, 0, 2, 0, true},
         {"gives up a waypoint in a wall and goes on", 0, {{Op::go, 24, 40}, {Op::go, 31, 38}}, 31, 38, -1, 1, 0, 0, true},
-        {"never steps on a hint book", 0, {{Op::go, 15, 30}}, 31, 43, -1, 1, 0, 0, true},
+        {"never steps on a hint book", 0, {{Op::go, 28, 42}, {Op::wait, 1}, {Op::go, 12, 43}}, 28, 42, -1, 1, 0, 0, true},
         {"pushes a secret wall and follows it", 5, {{Op::go, 25, 47}, {Op::push, 24, 47}, {Op::go, 22, 47}}, 22, 47, -1,
          0, 0, 1, true},
     };
@@ -210,6 +210,30 @@ TEST_F(StockDemos, DemoPlayerFollowsItsRoute) {
             EXPECT_LE(std::abs((playerObject->posY & 0xFFFF) - 0x8000), 0x3000);
         }
     }
+}
+
+// The first floor is fair to a new player at difficulty 2: the demo player,
+// taking the way a newcomer would (the gallery, the store, the officer's
+// quarters for the key, the mess hall, the lift), reaches the exit alive,
+// and finds ammunition before more than two enemies have come for it.
+TEST_F(StockDemos, TheFirstFloorCanBeWalkedThroughAtDifficultyTwo) {
+    using Op = stock::RouteStep::Op;
+    const std::vector<stock::RouteStep> route = {
+        {Op::go, 31, 36}, {Op::go, 31, 33}, {Op::go, 50, 33}, {Op::go, 54, 33}, {Op::go, 54, 41},
+        {Op::go, 49, 41}, {Op::go, 50, 43}, {Op::go, 45, 37}, {Op::go, 45, 33}, {Op::go, 31, 32},
+        {Op::go, 31, 25}, {Op::go, 31, 19}, {Op::go, 32, 15}, {Op::push, 33, 15},
+    };
+    const stock::RecordedDemo walked = stock::RecordRoute(0, route, 20000, 2);
+    std::printf("exit %d health %d frames %zu kills %d before ammo %d dropped %d left %d\n", walked.exitReason,
+                walked.end.player.health, walked.poses.size(), walked.kills, walked.enemiesBeforeAmmo,
+                walked.stepsDropped, walked.stepsLeft);
+    EXPECT_EQ(walked.exitReason, 1) << "the exit was not reached";
+    EXPECT_EQ(walked.end.player.x >> 16, 32) << "not in the lift";
+    EXPECT_EQ(walked.end.player.y >> 16, 15) << "not in the lift";
+    EXPECT_GT(walked.end.player.health, 0);
+    EXPECT_EQ(walked.stepsDropped, 0);
+    EXPECT_GE(walked.enemiesBeforeAmmo, 0) << "no ammunition picked up";
+    EXPECT_LE(walked.enemiesBeforeAmmo, 2);
 }
 
 // A route the player dies on still makes a demo when the death comes late

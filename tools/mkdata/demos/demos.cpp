@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -47,15 +48,16 @@ using Op = RouteStep::Op;
 struct DemoRoute {
     int floor;  // of the first episode
     std::vector<RouteStep> steps;
+    int difficulty = kDemoDifficulty;
 };
 
 const std::array<DemoRoute, kStockDemoCount>& Routes() {
     static const std::array<DemoRoute, kStockDemoCount> routes = {{
-        // The gatehouse: out of the start hall, the hound in the corridor,
-        // the guard of the east room and its stores, then the west room.
-        {0, {{Op::go, 31, 36}, {Op::go, 31, 34}, {Op::go, 44, 34}, {Op::go, 44, 37}, {Op::go, 47, 39},
-             {Op::go, 44, 40}, {Op::go, 44, 34}, {Op::run, 18, 34}, {Op::go, 18, 37}, {Op::go, 20, 39},
-             {Op::go, 22, 42}, {Op::go, 15, 39}, {Op::wait, 20}}},
+        // The gatehouse: the clip by the start, out into the portrait
+        // gallery and its guards, east to the store and its ammunition,
+        // then through to the officer's quarters.
+        {0, {{Op::go, 31, 36}, {Op::go, 31, 33}, {Op::go, 50, 33}, {Op::go, 54, 33}, {Op::go, 54, 38},
+             {Op::go, 54, 41}, {Op::go, 49, 41}, {Op::go, 44, 39}, {Op::wait, 20}}},
         // The barracks: the hound of the drill hall, the west dormitory with
         // its guards and the key, then the locked store across the hall.
         {1, {{Op::go, 31, 40}, {Op::go, 22, 41}, {Op::go, 16, 44}, {Op::go, 13, 43}, {Op::go, 18, 37},
@@ -209,6 +211,14 @@ std::vector<bool> PickupsLying() {
     return lying;
 }
 
+bool IsEnemy(ActorKind kind) {
+    switch (kind) {
+    case ActorKind::rifleman: case ActorKind::striker: case ActorKind::gunner: case ActorKind::hound:
+    case ActorKind::marksman: return true;
+    default: return false;
+    }
+}
+
 int PickupsTaken(const std::vector<bool>& before) {
     int taken = 0;
     for (std::size_t i = 0; i < before.size() && staticList + i < laststatobj; ++i)
@@ -222,7 +232,7 @@ int PickupsTaken(const std::vector<bool>& before) {
 RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
     // As the title starts a demo.
     BeginNewGame(1, 0);
-    progress.difficulty = 3;
+    progress.difficulty = static_cast<std::int16_t>(route.difficulty);
     progress.floorIndex = static_cast<std::int16_t>(route.floor);
     startGameRequested = false;
     demoPlayback = true;
@@ -235,6 +245,7 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
     // it; one record more, so that its end is never reached while recording.
     std::vector<std::uint8_t> records(kDemoRecordSize * (static_cast<std::size_t>(frameLimit) + 1));
     Autopilot pilot(route.steps);
+    std::set<const ActorObject*> met;
     int frames = 0;
     while (frames < frameLimit && (frames < frameMinimum || !pilot.Finished())) {
         const DemoRecord record = pilot.NextRecord();
@@ -246,6 +257,7 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
         demoEnd = records.data() + records.size();
         const std::vector<bool> lying = PickupsLying();
         const int killsBefore = progress.kills;
+        const int ammoBefore = progress.ammo;
 
         // As the play loop runs a frame, with the view drawn (drawing marks
         // what the player has seen, which wakes actors) but not shown.
@@ -259,6 +271,15 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
         demo.poses.push_back(PlayerPose());
         demo.pickups += PickupsTaken(lying);
         demo.kills += progress.kills - killsBefore;
+        // An enemy is met once it comes for the player; one killed before
+        // it could was met too.
+        for (const ActorObject* actor = playerObject->nextActor; actor != nullptr; actor = actor->nextActor) {
+            if (IsEnemy(actor->actorKind) &&
+                ((actor->actorFlags & kActorAttackMode) != 0 || (actor->actorFlags & kActorShootable) == 0))
+                met.insert(actor);
+        }
+        if (demo.enemiesBeforeAmmo < 0 && progress.ammo > ammoBefore)
+            demo.enemiesBeforeAmmo = static_cast<int>(met.size());
         if (exitReason != 0) break;
     }
     demo.end = CurrentWorldDigest();
@@ -278,8 +299,8 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
 
 }  // namespace
 
-RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit) {
-    return Play({floor, steps}, frameLimit, 0);
+RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit, int difficulty) {
+    return Play({floor, steps, difficulty}, frameLimit, 0);
 }
 
 RecordedDemo MakeDemo(const std::string& name, int floor, const std::vector<RouteStep>& steps) {
