@@ -220,8 +220,8 @@ TEST_F(StockViews, FoggedFloorsWithTheirFogAndWithout) {
         int shadeCode;
         const char* unfoggedGolden;
     } cases[] = {
-        // The cell block's black fog down the guard hall.
-        {{"stock_fog_black", 0, 2, 40.5, 29.5, 180}, 1, "stock_fog_black_off"},
+        // The cell block's black fog down the corridor past the cells.
+        {{"stock_fog_black", 0, 2, 47.5, 32.5, 180}, 1, "stock_fog_black_off"},
         // The sunken chapel's grey haze along its marble hall.
         {{"stock_fog_grey", 4, 9, 21.5, 43.5, 0}, 4, "stock_fog_grey_off"},
     };

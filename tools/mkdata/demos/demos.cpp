@@ -58,10 +58,11 @@ const std::array<DemoRoute, kStockDemoCount>& Routes() {
         // then through to the officer's quarters.
         {0, {{Op::go, 31, 36}, {Op::go, 31, 33}, {Op::go, 50, 33}, {Op::go, 54, 33}, {Op::go, 54, 38},
              {Op::go, 54, 41}, {Op::go, 49, 41}, {Op::go, 44, 39}, {Op::wait, 20}}},
-        // The barracks: the hound of the drill hall, the west dormitory with
-        // its guards and the key, then the locked store across the hall.
-        {1, {{Op::go, 31, 40}, {Op::go, 22, 41}, {Op::go, 16, 44}, {Op::go, 13, 43}, {Op::go, 18, 37},
-             {Op::go, 22, 41}, {Op::go, 40, 40}, {Op::go, 45, 41}, {Op::go, 46, 38}, {Op::wait, 30}}},
+        // The barracks: across the drill hall past its hound into the
+        // dormitory for the silver key, then back over the hall to the
+        // quartermaster's store.
+        {1, {{Op::go, 32, 47}, {Op::go, 22, 42}, {Op::go, 19, 42}, {Op::go, 10, 46}, {Op::go, 9, 47},
+             {Op::go, 19, 42}, {Op::go, 40, 42}, {Op::go, 45, 42}, {Op::wait, 10}}},
         // The library: the reading hall from its door, then the east stacks
         // with the key, and the loose panel to the hoard behind them.
         {6, {{Op::go, 30, 42}, {Op::go, 30, 39}, {Op::go, 42, 39}, {Op::go, 44, 42}, {Op::go, 44, 46},
