@@ -5,8 +5,8 @@
 //
 // Needs an X server; without DISPLAY the benchmarks are skipped. Run them
 // on a virtual one of the size to measure, with a window manager when the
-// picture should be scaled to the screen (without one, SDL 2 cannot make the
-// window full screen and it stays at the mode's size), for example:
+// picture should be scaled to the screen as SDL 2 does it (without one the
+// video layer grows the window to the screen itself), for example:
 //
 //   Xvfb :150 -screen 0 1920x1080x24 & DISPLAY=:150 openbox &
 //   DISPLAY=:150 build/bench/brackmoor_bench --benchmark_filter=PresentScreen
@@ -39,7 +39,7 @@
 namespace {
 
 constexpr const char* kPresentationSettings[] = {"SDL12COMPAT_OPENGL_SCALING", "SDL_RENDER_DRIVER",
-                                                 "SDL_FRAMEBUFFER_ACCELERATION"};
+                                                 "SDL_FRAMEBUFFER_ACCELERATION", "SDL12COMPAT_SCALE_METHOD"};
 
 // Opens the game's mode on the X display the way `chosen` says; false with
 // the reason when there is no display.

@@ -16,7 +16,7 @@
 // here so the two sit side by side).
 //
 // The stock data set is built once per process by this build's mkdata (or
-// the one named by BRACKMOOR_MKDATA).
+// the one named by BRACKMOOR_MKDATA), see stock_bench.h.
 //
 // Counting instructions: under callgrind each benchmark first draws each of
 // its views once, with instrumentation on only while a frame is drawn, and
@@ -27,14 +27,15 @@
 //   callgrind_annotate callgrind.out.<pid>.<n>
 //
 // The dump's total over the frames and view pixels printed beside it is the
-// instruction count per view pixel.
+// instruction count per view pixel. The ray caster's own count per ray is
+// the self count of CastColumnRange (the casting loop, with the stepping
+// inlined into it, and the view.h lines listed under its name) over frames
+// times the view's width; CastColumnRange's inclusive count less
+// DrawWallPost's is the whole casting short of drawing the posts.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -44,7 +45,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <set>
 #include <span>
 #include <string>
@@ -71,11 +71,11 @@
 #include "world/world.h"
 
 #include "../tests/render/fixture_floors.h"
+#include "stock_bench.h"
 
 namespace {
 
 using renderfloors::PlaceViewer;
-using renderfloors::TemporaryDirectory;
 
 // The views ----------------------------------------------------------------------------
 
@@ -164,45 +164,22 @@ constexpr FloorSet SetOf(const BenchFloor (&floors)[N]) {
 
 // The stock data set -------------------------------------------------------------------
 
-// The data builder: BRACKMOOR_MKDATA when set, else the one this build made.
-std::string MkdataPath() {
-    if (const char* named = std::getenv("BRACKMOOR_MKDATA"); named != nullptr && named[0] != '\0') return named;
-    return BRACKMOOR_MKDATA_PATH;
-}
-
-// Runs mkdata into `directory` without a shell; its chatter goes to
-// /dev/null so that the benchmark's table stays readable.
-void BuildStockDataSet(const std::string& directory) {
-    const std::string mkdata = MkdataPath();
-    std::vector<char*> argv = {const_cast<char*>(mkdata.c_str()), const_cast<char*>(directory.c_str()), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, mkdata.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "render_bench: could not build the stock data set with %s (set BRACKMOOR_MKDATA)\n",
-                     mkdata.c_str());
-        std::exit(1);
-    }
-}
-
+// The stock data set (built once per process, see stock_bench.h) opened as
+// far as drawing needs: the page file, the maps and the view tables.
 void OpenStockDataSet() {
-    static TemporaryDirectory* data = nullptr;
-    if (data != nullptr) return;
+    static bool opened = false;
+    if (opened) return;
+    opened = true;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) std::abort();
-    data = new TemporaryDirectory;
-    BuildStockDataSet(data->path());
+    const std::string& directory = benchstock::StockDirectory();
 
     std::strcpy(dataExtension, "bk6");
     std::strcpy(graphicsExtension, "bk6");
     std::strcpy(audioExtension, "bk6");
     char saved[PATH_MAX];
-    if (getcwd(saved, sizeof saved) == nullptr || chdir(data->path().c_str()) != 0) std::abort();
+    if (getcwd(saved, sizeof saved) == nullptr || chdir(directory.c_str()) != 0) std::abort();
     PM_FreePageFile();
     PM_LoadPageFile();
     CA_OpenMapFiles();

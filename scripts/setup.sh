@@ -26,7 +26,7 @@ esac
 packages=(cmake g++ make pkg-config libsdl1.2-compat-dev libsdl-mixer1.2-dev libpng-dev
           libgtest-dev libbenchmark-dev)
 if [ "$action" = test ]; then
-  packages+=(xvfb xauth xdotool x11-apps)
+  packages+=(xvfb xauth xdotool x11-apps openbox)
 fi
 
 missing=()

@@ -3,8 +3,9 @@
 // Owns the definitions, the colour maps, the texture and the drift. The
 // texture is made once per level (one random draw per new cell, two
 // smoothing passes, one colour lookup per cell), so that drawing is a pure
-// lookup: per ceiling row two divisions and a few products, per pixel two
-// adds, the masks and one read.
+// lookup: per ceiling row two divisions and a few products, per pixel a
+// read and a store, the texel numbers coming four at a time from the lanes
+// (render/lanes.h).
 #include "render/cloudsky.h"
 
 #include <cstring>
@@ -12,6 +13,7 @@
 #include "frame/playloop.h"
 #include "frame/quit.h"
 #include "render/freecolumns.h"
+#include "render/lanes.h"
 #include "render/raycast.h"
 #include "render/starsky.h"
 #include "render/view.h"
@@ -185,14 +187,10 @@ void DrawCloudSky(std::uint8_t* buffer, std::int32_t pitch, std::int32_t lowestW
         std::uint8_t* const dest = buffer + static_cast<std::ptrdiff_t>(h - 1 - y) * pitch;
         cloudColumns.AdvanceTo(y);
         cloudColumns.ForEachRun([&](std::int32_t from, std::int32_t to) {
-            std::uint32_t pu = nu - static_cast<std::uint32_t>(from) * stepU;
-            std::uint32_t pv = nv + static_cast<std::uint32_t>(from) * stepV;
-#pragma GCC unroll 4
-            for (std::int32_t x = from; x < to; ++x) {
-                dest[x] = cloudTexture[((pu >> 16) & 0xFF00) | (pv >> 24)];
-                pu -= stepU;
-                pv += stepV;
-            }
+            const std::uint32_t pu = nu - static_cast<std::uint32_t>(from) * stepU;
+            const std::uint32_t pv = nv + static_cast<std::uint32_t>(from) * stepV;
+            ForEachCloudTexel<kHasLanes>(from, to, pu, pv, stepU, stepV,
+                                         [dest](std::ptrdiff_t x, std::uint32_t texel) { dest[x] = cloudTexture[texel]; });
         });
     }
 }

@@ -21,16 +21,22 @@ void FreeColumns::Begin(std::int32_t firstRow, std::int32_t lastRow) {
     rowStart_.assign(static_cast<std::size_t>(rows_) + 2, 0);
 
     // A column free in no row of the range goes into the last bucket, which
-    // is never switched on.
-    auto bucketOf = [&](std::int32_t x) {
-        const std::int32_t top = columnHeight[x] >> 3;
-        return std::clamp(top - firstRow, 0, rows_);
-    };
-    for (std::int32_t x = 0; x < width; ++x) ++rowStart_[static_cast<std::size_t>(bucketOf(x)) + 1];
+    // is never switched on. Each column's bucket is found once and kept for
+    // the second pass.
+    if (bucket_.size() < static_cast<std::size_t>(width)) bucket_.resize(static_cast<std::size_t>(width));
+    std::int32_t* const bucket = bucket_.data();
+    std::int32_t* const count = rowStart_.data() + 1;
+    for (std::int32_t x = 0; x < width; ++x) {
+        const std::int32_t b = std::clamp((columnHeight[x] >> 3) - firstRow, 0, rows_);
+        bucket[x] = b;
+        ++count[b];
+    }
     for (std::int32_t r = 0; r <= rows_; ++r) rowStart_[static_cast<std::size_t>(r) + 1] += rowStart_[static_cast<std::size_t>(r)];
     std::vector<std::int32_t>& fill = scratch_;
     fill.assign(rowStart_.begin(), rowStart_.end() - 1);
-    for (std::int32_t x = 0; x < width; ++x) order_[static_cast<std::size_t>(fill[static_cast<std::size_t>(bucketOf(x))]++)] = x;
+    std::int32_t* const next = fill.data();
+    std::int32_t* const order = order_.data();
+    for (std::int32_t x = 0; x < width; ++x) order[next[bucket[x]]++] = x;
 }
 
 void FreeColumns::AdvanceTo(std::int32_t y) {

@@ -58,6 +58,7 @@ private:
     std::vector<std::int32_t> order_;     // columns by the row they become free in
     std::vector<std::int32_t> rowStart_;  // per row from firstRow, its first entry in order_
     std::vector<std::int32_t> scratch_;   // the fill positions of the sort
+    std::vector<std::int32_t> bucket_;    // per column, its row from firstRow
     std::int32_t wordCount_ = 0;
     std::int32_t firstRow_ = 0;
     std::int32_t rows_ = 0;

@@ -7,9 +7,11 @@
 //
 // The textured planes are drawn like the wall posts: integer fixed point,
 // set up once per row (two divisions, a few products), then stepped. A row
-// is cut into spans that stay inside one map cell, found with one division
-// each, so that the cell's pages are looked up once per span and each pixel
-// costs a shift, a mask, a table read and a store per surface.
+// is walked cell by cell (one division per cell) and cut into spans of
+// cells with the same pages, so that pages are looked up once per span;
+// within a span the texel numbers come eight at a time from the lanes
+// (render/lanes.h), and each pixel costs a texel read and a store per
+// surface, and a shade read where the row is fogged.
 #include "render/planes.h"
 
 #include <algorithm>
@@ -19,6 +21,7 @@
 #include "data/ca.h"
 #include "data/pm.h"
 #include "render/freecolumns.h"
+#include "render/lanes.h"
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/view.h"
@@ -86,24 +89,17 @@ struct PageCache {
     }
 };
 
-// The pixels of one span of a row, all in one cell and all free of walls.
-// ul and wl are the positions inside the cell, in 1/65536 tile: ul along
-// the world x, wl along the world y turned so that its texel rows count
-// upwards (127 - the row of v). They stay inside the cell over the whole
-// span, so the texel is (ul >> 9) * 128 + (wl >> 9) without further masks.
-// Rows of a level without fog use the identity table, and skip it.
+// The pixels of one span of a row: columns free of walls whose cells all
+// hold the same pages. Rows of a level without fog use the identity
+// table, and skip it.
 template <bool kCeiling, bool kFloor, bool kShaded>
 inline void DrawSpan(std::uint8_t* ceiling, std::uint8_t* floor, const std::uint8_t* ceilingTexels,
                      const std::uint8_t* floorTexels, const std::uint8_t* shade, std::int32_t from, std::int32_t to,
                      std::uint32_t ul, std::uint32_t wl, std::uint32_t su, std::uint32_t sw) {
-#pragma GCC unroll 4
-    for (std::int32_t x = from; x < to; ++x) {
-        const std::uint32_t texel = ((ul >> 2) & 0x3F80) | (wl >> 9);
-        ul += su;
-        wl += sw;
+    ForEachPlaneTexel<kHasLanes>(from, to, ul, wl, su, sw, [=](std::ptrdiff_t x, std::uint32_t texel) {
         if (kCeiling) ceiling[x] = kShaded ? shade[ceilingTexels[texel]] : ceilingTexels[texel];
         if (kFloor) floor[x] = kShaded ? shade[floorTexels[texel]] : floorTexels[texel];
-    }
+    });
 }
 
 // Which shade tables change any colour, looked at once a frame.
@@ -166,39 +162,53 @@ void DrawTexturedFloorCeiling(std::uint8_t* buffer, std::int32_t pitch, std::int
         std::uint8_t* const ceiling = buffer + static_cast<std::ptrdiff_t>(h - 1 - y) * pitch;
         std::uint8_t* const floor = buffer + static_cast<std::ptrdiff_t>(h + y) * pitch;
         planeColumns.AdvanceTo(y);
+        const auto usu = static_cast<std::uint32_t>(su);
+        const auto usv = static_cast<std::uint32_t>(sv);
+        // A span runs on over the cells that hold the same pages: the
+        // texels depend on the position inside the cell alone.
+        auto drawSpan = [&](std::int32_t from, std::int32_t to, std::uint16_t value, std::uint32_t u, std::uint32_t w) {
+            const int ceilingTex = value >> 8;
+            const int floorTex = value & 0xFF;
+            const std::uint8_t* const ceilingTexels = ceilingTex != 0 ? ceilingPage.Get(ceilingTex) : nullptr;
+            const std::uint8_t* const floorTexels = floorTex != 0 ? floorPage.Get(floorTex) : nullptr;
+            const std::uint32_t ul = u & kTileFraction;
+            const std::uint32_t wl = w & kTileFraction;
+            const int kind = (ceilingTex != 0 ? 1 : 0) | (floorTex != 0 ? 2 : 0) | (rowShaded ? 4 : 0);
+            switch (kind) {
+            case 1: DrawSpan<true, false, false>(ceiling, floor, ceilingTexels, floorTexels, shade, from, to, ul, wl, usu, usv); break;
+            case 2: DrawSpan<false, true, false>(ceiling, floor, ceilingTexels, floorTexels, shade, from, to, ul, wl, usu, usv); break;
+            case 3: DrawSpan<true, true, false>(ceiling, floor, ceilingTexels, floorTexels, shade, from, to, ul, wl, usu, usv); break;
+            case 5: DrawSpan<true, false, true>(ceiling, floor, ceilingTexels, floorTexels, shade, from, to, ul, wl, usu, usv); break;
+            case 6: DrawSpan<false, true, true>(ceiling, floor, ceilingTexels, floorTexels, shade, from, to, ul, wl, usu, usv); break;
+            case 7: DrawSpan<true, true, true>(ceiling, floor, ceilingTexels, floorTexels, shade, from, to, ul, wl, usu, usv); break;
+            default: break;
+            }
+        };
         planeColumns.ForEachRun([&](std::int32_t from, std::int32_t to) {
-            std::uint32_t u = rowU + static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(su);
-            std::uint32_t v = rowV - static_cast<std::uint32_t>(from) * static_cast<std::uint32_t>(sv);
+            std::uint32_t u = rowU + static_cast<std::uint32_t>(from) * usu;
+            std::uint32_t v = rowV - static_cast<std::uint32_t>(from) * usv;
+            // ~v counts up as v counts down: its fraction is the turned position.
+            std::int32_t spanFrom = from;
+            std::uint32_t spanU = u;
+            std::uint32_t spanW = ~v;
+            std::uint16_t spanValue = plane[((spanW >> 10) & 0xFC0) | ((u >> 16) & 63)];
             for (std::int32_t x = from; x < to;) {
-                // ~v counts up as v counts down: its fraction is the turned position.
                 const std::uint32_t w = ~v;
+                const std::uint16_t value = plane[((w >> 10) & 0xFC0) | ((u >> 16) & 63)];
+                if (value != spanValue) {
+                    if (spanValue != 0) drawSpan(spanFrom, x, spanValue, spanU, spanW);
+                    spanFrom = x;
+                    spanU = u;
+                    spanW = w;
+                    spanValue = value;
+                }
                 const std::int32_t steps =
                     std::min({StepsInCell(u & kTileFraction, su), StepsInCell(w & kTileFraction, sv), to - x});
-                const std::uint16_t value = plane[((w >> 10) & 0xFC0) | ((u >> 16) & 63)];
-                const int ceilingTex = value >> 8;
-                const int floorTex = value & 0xFF;
-                if (value != 0) {
-                    const std::uint8_t* const ceilingTexels = ceilingTex != 0 ? ceilingPage.Get(ceilingTex) : nullptr;
-                    const std::uint8_t* const floorTexels = floorTex != 0 ? floorPage.Get(floorTex) : nullptr;
-                    const std::uint32_t ul = u & kTileFraction;
-                    const std::uint32_t wl = w & kTileFraction;
-                    const auto usu = static_cast<std::uint32_t>(su);
-                    const auto usv = static_cast<std::uint32_t>(sv);
-                    const int kind = (ceilingTex != 0 ? 1 : 0) | (floorTex != 0 ? 2 : 0) | (rowShaded ? 4 : 0);
-                    switch (kind) {
-                    case 1: DrawSpan<true, false, false>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    case 2: DrawSpan<false, true, false>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    case 3: DrawSpan<true, true, false>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    case 5: DrawSpan<true, false, true>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    case 6: DrawSpan<false, true, true>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    case 7: DrawSpan<true, true, true>(ceiling, floor, ceilingTexels, floorTexels, shade, x, x + steps, ul, wl, usu, usv); break;
-                    default: break;
-                    }
-                }
                 x += steps;
-                u += static_cast<std::uint32_t>(steps) * static_cast<std::uint32_t>(su);
-                v -= static_cast<std::uint32_t>(steps) * static_cast<std::uint32_t>(sv);
+                u += static_cast<std::uint32_t>(steps) * usu;
+                v -= static_cast<std::uint32_t>(steps) * usv;
             }
+            if (spanValue != 0) drawSpan(spanFrom, to, spanValue, spanU, spanW);
         });
     }
 }

@@ -443,36 +443,68 @@ namespace {
 // every step to write them out and read them back. The shared state is
 // written once, when the ray meets something that needs it (a door or a
 // push-wall to test, a wall to end on, the map edge).
-template <int StepX, int StepY>
-void StepRay(std::int32_t xc, std::int32_t yc) {
-    const std::int32_t xs = xSlope;
-    const std::int32_t ys = ySlope;
-    // The first tiles as the 16-bit tile numbers they are; every later step
-    // starts from a tile inside the map.
-    int tx = static_cast<std::int16_t>(eyeTileX + StepX);
-    int ty = static_cast<std::int16_t>(eyeTileY + StepY);
-    // Cells are only formed from tiles inside the map, so they stay below
-    // 4096 and are plain ints here.
-    int xcell = xCell;
-    int ycell = yCell;
+//
+// The tile column is kept as tx * 64, the first cell of that column, and a
+// horizontal line's crossing as its cell column the same way, so that a cell
+// is one addition away.
+//
+// With the view point inside the map, a walk along one kind of grid line
+// keeps the moving intercept inside the map by itself: it starts on the
+// view point's side of the map, moves away from that side, and stops at the
+// far side's last line, where the other kind of line is met first. Only the
+// tile that steps needs its range test then; a switch from one walk to the
+// other, and every step of a view point off the map, tests both.
+// `firstCol` and `firstTy` are the first tiles the ray enters, the cell
+// column as tile * 64.
+template <int StepX, int StepY, bool EyeInMap>
+void StepRay(std::int32_t xc, std::int32_t yc, int firstCol, int firstTy) {
+    std::int32_t xs = xSlope;
+    std::int32_t ys = ySlope;
+    int col = firstCol;
+    int ty = firstTy;
     const std::uint8_t* const map = &tileMap[0][0];
     std::uint8_t* const seen = &visibleTiles[0][0];
+    // The tile row where the ray crosses the next vertical line, and the
+    // cell column (tile * 64) where it crosses the next horizontal one.
+    int row = yc >> 16;
+    int xcol = (xc >> 10) & -64;
+    // The cell being checked; cells are only formed from tiles inside the
+    // map, so they stay below 4096.
+    unsigned cell = 0;
+    std::uint8_t code = 0;
 
     // Hands the local state to the routines that end the ray or test a door
     // or a push-wall; those change the shared state only when they end it.
-    const auto publish = [&](std::uint16_t code) {
+    const auto publish = [&](std::uint16_t hit) {
         xCross = xc;
         yCross = yc;
-        rayTileX = static_cast<std::int16_t>(tx);
+        rayTileX = static_cast<std::int16_t>(col >> 6);
         rayTileY = static_cast<std::int16_t>(ty);
-        xCell = static_cast<std::uint16_t>(xcell);
-        yCell = static_cast<std::uint16_t>(ycell);
-        hitCode = code;
+        xCell = static_cast<std::uint16_t>(col + row);
+        yCell = static_cast<std::uint16_t>(xcol + ty);
+        hitCode = hit;
+    };
+    // Takes the ray's place back from the shared state after a door or a
+    // push-wall it passes. Nothing of the walk is kept across those calls,
+    // so the walk itself has every register to itself.
+    const auto resume = [&] {
+        xs = xSlope;
+        ys = ySlope;
+        xc = xCross;
+        yc = yCross;
+        col = rayTileX * 64;
+        ty = rayTileY;
+        row = yc >> 16;
+        xcol = (xc >> 10) & -64;
     };
     // Whether the ray reaches the next horizontal line before the next
     // vertical one, and the other way round.
-    const auto horizontalFirst = [&] { return StepY < 0 ? (yc >> 16) <= ty : (yc >> 16) >= ty; };
-    const auto verticalFirst = [&] { return StepX < 0 ? (xc >> 16) <= tx : (xc >> 16) >= tx; };
+    const auto horizontalFirst = [&] { return StepY < 0 ? row <= ty : row >= ty; };
+    const auto verticalFirst = [&] { return StepX < 0 ? xcol <= col : xcol >= col; };
+    // Whether the tile row, or the cell column, lies outside the map.
+    const auto offMap = [](int tileOrCol, unsigned last) { return static_cast<unsigned>(tileOrCol) > last; };
+    constexpr unsigned kLastTile = kMapSize - 1;
+    constexpr unsigned kLastCol = (kMapSize - 1) * kMapSize;
 
     // Two alternating walks: along the vertical grid lines while the ray
     // meets them first, along the horizontal ones otherwise. Each check
@@ -482,56 +514,74 @@ void StepRay(std::int32_t xc, std::int32_t yc) {
     if (horizontalFirst()) goto horizontalCheck;
 
 verticalCheck:
-    if (static_cast<std::uint32_t>(yc) >= static_cast<std::uint32_t>(kMapExtent) ||
-        static_cast<unsigned>(tx) > 63u) {
-        publish(hitCode);
-        MapEdgeFromVertical();
-        return;
-    }
-    xcell = (tx << 6) + (yc >> 16);
-    if (const std::uint8_t code = map[xcell]; code != 0) {
-        publish(code);
-        if ((code & kDoorBit) != 0) {
-            if (DoorOnVertical()) return;
-        } else if (code == kMovingPushWall) {
-            if (PushWallOnVertical()) return;
-        } else {
-            xCross = tx << 16;
-            EndRayOnXWall();
-            return;
-        }
-    }
-    seen[xcell] = 1;
-    tx += StepX;
+    if (offMap(row, kLastTile)) goto verticalEdge;
+verticalStep:
+    if (offMap(col, kLastCol)) goto verticalEdge;
+    cell = static_cast<unsigned>(col + row);
+    code = map[cell];
+    if (code != 0) goto verticalHit;
+verticalPass:
+    seen[cell] = 1;
+    col += StepX * 64;
     yc += ys;
+    row = yc >> 16;
     if (horizontalFirst()) goto horizontalCheck;
+    if (EyeInMap) goto verticalStep;
     goto verticalCheck;
 
 horizontalCheck:
-    if (static_cast<std::uint32_t>(xc) >= static_cast<std::uint32_t>(kMapExtent) ||
-        static_cast<unsigned>(ty) > 63u) {
-        publish(hitCode);
-        MapEdgeFromHorizontal();
-        return;
-    }
-    ycell = ((xc >> 16) << 6) + ty;
-    if (const std::uint8_t code = map[ycell]; code != 0) {
-        publish(code);
-        if ((code & kDoorBit) != 0) {
-            if (DoorOnHorizontal()) return;
-        } else if (code == kMovingPushWall) {
-            if (PushWallOnHorizontal()) return;
-        } else {
-            yCross = ty << 16;
-            EndRayOnYWall();
-            return;
-        }
-    }
-    seen[ycell] = 1;
+    if (offMap(xcol, kLastCol)) goto horizontalEdge;
+horizontalStep:
+    if (offMap(ty, kLastTile)) goto horizontalEdge;
+    cell = static_cast<unsigned>(xcol + ty);
+    code = map[cell];
+    if (code != 0) goto horizontalHit;
+horizontalPass:
+    seen[cell] = 1;
     ty += StepY;
     xc += xs;
+    xcol = (xc >> 10) & -64;
     if (verticalFirst()) goto verticalCheck;
+    if (EyeInMap) goto horizontalStep;
     goto horizontalCheck;
+
+verticalHit:
+    publish(code);
+    if ((code & kDoorBit) != 0) {
+        if (DoorOnVertical()) return;
+    } else if (code == kMovingPushWall) {
+        if (PushWallOnVertical()) return;
+    } else {
+        xCross = (col >> 6) << 16;
+        EndRayOnXWall();
+        return;
+    }
+    resume();
+    cell = static_cast<unsigned>(col + row);
+    goto verticalPass;
+
+horizontalHit:
+    publish(code);
+    if ((code & kDoorBit) != 0) {
+        if (DoorOnHorizontal()) return;
+    } else if (code == kMovingPushWall) {
+        if (PushWallOnHorizontal()) return;
+    } else {
+        yCross = ty << 16;
+        EndRayOnYWall();
+        return;
+    }
+    resume();
+    cell = static_cast<unsigned>(xcol + ty);
+    goto horizontalPass;
+
+verticalEdge:
+    publish(hitCode);
+    MapEdgeFromVertical();
+    return;
+horizontalEdge:
+    publish(hitCode);
+    MapEdgeFromHorizontal();
 }
 
 }  // namespace
@@ -544,71 +594,102 @@ bool EyeInMovingPushWall() {
     return TileInMap(eyeTileX, eyeTileY) && tileMap[eyeTileX][eyeTileY] == kMovingPushWall;
 }
 
-void CastRay(int column, bool eyeInPushWall) {
-    rayColumn = column;
+// Whether the view point lies inside the map, which lets the stepping leave
+// out range tests (see StepRay); the same for every column of a frame.
+bool EyeInMap() { return TileInMap(eyeTileX, eyeTileY); }
+
+// A column's fine angle, 0..3599: the 16-bit sum of the view's angle and
+// the column's, brought back into the turn.
+int ColumnFineAngle(int column) {
     int angle = static_cast<std::int16_t>(centreFineAngle + columnAngle[column]);
     if (angle < 0) angle += kFineAngles;
     if (angle >= kFineAngles) angle -= kFineAngles;
+    return angle;
+}
 
-    const int quadrant = angle < 900 ? 0 : angle < 1800 ? 1 : angle < 2700 ? 2 : 3;
-    std::int32_t xPartial, yPartial;
-    switch (quadrant) {
-    case 0:
-        xSlope = tangentTable[899 - angle];
-        ySlope = -tangentTable[angle];
-        xPartial = fracToEast;
-        yPartial = fracToNorth;
-        break;
-    case 1:
-        xSlope = -tangentTable[angle - 900];
-        ySlope = -tangentTable[1799 - angle];
-        xPartial = fracToWest;
-        yPartial = fracToNorth;
-        break;
-    case 2:
-        xSlope = -tangentTable[2699 - angle];
-        ySlope = tangentTable[angle - 1800];
-        xPartial = fracToWest;
-        yPartial = fracToSouth;
-        break;
-    default:
-        xSlope = tangentTable[angle - 2700];
-        ySlope = tangentTable[3599 - angle];
-        xPartial = fracToEast;
-        yPartial = fracToSouth;
-        break;
+// The quadrant of a fine angle: 0 north-east, 1 north-west, 2 south-west,
+// 3 south-east.
+int QuadrantOf(int angle) { return angle < 900 ? 0 : angle < 1800 ? 1 : angle < 2700 ? 2 : 3; }
+
+// Casts the columns from `column` on, up to `end` or the first column whose
+// ray leaves the quadrant of the steps (the first column is in it), and
+// returns the column after the last one cast. Neighbouring columns look in
+// neighbouring directions, so a frame is two or three such runs, and what a
+// quadrant fixes (the step signs, the partial distances, which tangent is
+// which slope) is set once a run.
+template <int StepX, int StepY, bool EyeInMap>
+int CastQuadrant(int column, int end, bool eyeInPushWall) {
+    constexpr int kQuadrant = StepY < 0 ? (StepX > 0 ? 0 : 1) : (StepX < 0 ? 2 : 3);
+    // In quadrants 0 and 2 the angle within the quadrant runs from the x
+    // axis, so its tangent is the y change per x step; in 1 and 3 it runs
+    // from the y axis.
+    constexpr bool kFromXAxis = (kQuadrant & 1) == 0;
+    constexpr int kFirstAngle = kQuadrant * 900;
+    tileStepX = StepX;
+    tileStepY = StepY;
+    const std::int32_t xPartial = StepX > 0 ? fracToEast : fracToWest;
+    const std::int32_t yPartial = StepY < 0 ? fracToNorth : fracToSouth;
+    // The first tiles as the 16-bit tile numbers they are; every later step
+    // starts from a tile inside the map.
+    const std::int16_t firstTx = static_cast<std::int16_t>(eyeTileX + StepX);
+    const std::int16_t firstTy = static_cast<std::int16_t>(eyeTileY + StepY);
+
+    int within = ColumnFineAngle(column) - kFirstAngle;
+    for (;;) {
+        const std::int32_t tangent = tangentTable[within];
+        const std::int32_t cotangent = tangentTable[899 - within];
+        const std::int32_t xs = StepX * (kFromXAxis ? cotangent : tangent);
+        const std::int32_t ys = StepY * (kFromXAxis ? tangent : cotangent);
+        rayColumn = column;
+        xSlope = xs;
+        ySlope = ys;
+        pushShift = 0;
+        const std::int32_t xc = WrapAdd(eyeX, FixedMul(xs, yPartial));
+        const std::int32_t yc = WrapAdd(eyeY, FixedMul(ys, xPartial));
+
+        bool ended = false;
+        if (eyeInPushWall) {
+            xCross = xc;
+            yCross = yc;
+            rayTileX = firstTx;
+            rayTileY = firstTy;
+            ended = HitsPushWallFromInside();
+        }
+        if (!ended) StepRay<StepX, StepY, EyeInMap>(xc, yc, firstTx * 64, firstTy);
+
+        if (++column >= end) break;
+        within = ColumnFineAngle(column) - kFirstAngle;
+        if (static_cast<unsigned>(within) > 899u) break;
     }
-    tileStepX = static_cast<std::int16_t>(quadrant == 0 || quadrant == 3 ? 1 : -1);
-    tileStepY = static_cast<std::int16_t>(quadrant < 2 ? -1 : 1);
+    return column;
+}
 
-    const std::int32_t xc = WrapAdd(eyeX, FixedMul(xSlope, yPartial));
-    const std::int32_t yc = WrapAdd(eyeY, FixedMul(ySlope, xPartial));
-    pushShift = 0;
-
-    if (eyeInPushWall) {
-        xCross = xc;
-        yCross = yc;
-        rayTileX = static_cast<std::int16_t>(eyeTileX + tileStepX);
-        rayTileY = static_cast<std::int16_t>(eyeTileY + tileStepY);
-        if (HitsPushWallFromInside()) return;
+template <bool EyeInMap>
+void CastColumns(int column, int end, bool eyeInPushWall) {
+    while (column < end) {
+        switch (QuadrantOf(ColumnFineAngle(column))) {
+        case 0: column = CastQuadrant<1, -1, EyeInMap>(column, end, eyeInPushWall); break;
+        case 1: column = CastQuadrant<-1, -1, EyeInMap>(column, end, eyeInPushWall); break;
+        case 2: column = CastQuadrant<-1, 1, EyeInMap>(column, end, eyeInPushWall); break;
+        default: column = CastQuadrant<1, 1, EyeInMap>(column, end, eyeInPushWall); break;
+        }
     }
+}
 
-    switch (quadrant) {
-    case 0: StepRay<1, -1>(xc, yc); break;
-    case 1: StepRay<-1, -1>(xc, yc); break;
-    case 2: StepRay<-1, 1>(xc, yc); break;
-    default: StepRay<1, 1>(xc, yc); break;
+void CastColumnRange(int column, int end) {
+    const bool eyeInPushWall = EyeInMovingPushWall();
+    if (EyeInMap()) {
+        CastColumns<true>(column, end, eyeInPushWall);
+    } else {
+        CastColumns<false>(column, end, eyeInPushWall);
     }
 }
 
 }  // namespace
 
-void CastColumn(int column) { CastRay(column, EyeInMovingPushWall()); }
+void CastColumn(int column) { CastColumnRange(column, column + 1); }
 
-void CastWalls() {
-    const bool eyeInPushWall = EyeInMovingPushWall();
-    for (int column = 0; column < viewWidth; ++column) CastRay(column, eyeInPushWall);
-}
+void CastWalls() { CastColumnRange(0, viewWidth); }
 
 // Hit routines ------------------------------------------------------------------------------------
 

@@ -19,6 +19,10 @@
 #include "platform/clock.h"
 #include "render/palette.h"
 
+#ifdef BRACKMOOR_X11
+#include <SDL_syswm.h>
+#endif
+
 // State ---------------------------------------------------------------------------
 
 std::uint32_t screenWidth = 320;
@@ -86,20 +90,108 @@ void VL_ChoosePresentation() {
     // is OpenGL: on a machine without a GPU that loads the whole GL stack at
     // mode set and pays a software GL draw for every present. SDL 2's own
     // software renderer writes the frame straight into the window, scaled to
-    // the window at the picture's aspect with black bars. The three settings
-    // only work together: the compatibility layer's own GL scaler off, the
-    // software renderer, and a window framebuffer that is not GL-backed.
-    // Whatever the user has set in the environment stays.
+    // the window at the picture's aspect with black bars. The first three
+    // settings only work together: the compatibility layer's own GL scaler
+    // off, the software renderer, and a window framebuffer that is not
+    // GL-backed. The layer scales by blending neighbours unless told
+    // otherwise; whole pixels keep the art sharp and cost well under half as
+    // much per screen pixel. Whatever the user has set in the environment
+    // stays.
     static const char* const kSettings[][2] = {
         {"SDL12COMPAT_OPENGL_SCALING", "0"},
         {"SDL_RENDER_DRIVER", "software"},
         {"SDL_FRAMEBUFFER_ACCELERATION", "0"},
+        {"SDL12COMPAT_SCALE_METHOD", "nearest"},
     };
     for (const auto& setting : kSettings) setenv(setting[0], setting[1], 0);
+
+    // A player who wants a window asks for one here; the configuration file
+    // does not hold it, so a windowed run leaves that file as it was.
+    const char* window = std::getenv("BRACKMOOR_WINDOW");
+    if (window != nullptr && window[0] == '1' && window[1] == '\0') fullScreen = false;
 }
+
+namespace {
+
+// The desktop's size as SDL 1.2 tells it before the first mode is set (after
+// that it tells the mode's size); 0 x 0 when it could not tell.
+int desktopWidth = 0;
+int desktopHeight = 0;
+
+#ifdef BRACKMOOR_X11
+// True when root names a window manager that follows the desktop
+// conventions: its check window names itself as well.
+bool ConventionalWindowManager(Display* display, Window root) {
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) return false;
+    auto named = [&](Window on, Window* found) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0, after = 0;
+        unsigned char* data = nullptr;
+        const bool ok = XGetWindowProperty(display, on, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                           &after, &data) == Success &&
+                        type == XA_WINDOW && format == 32 && count == 1 && data != nullptr;
+        if (ok) *found = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        if (data != nullptr) XFree(data);
+        return ok;
+    };
+    // A check window that is gone would fail the second query with an X
+    // error; it is looked up among root's children first.
+    Window wm = None, self = None;
+    if (!named(root, &wm)) return false;
+    Window parent = None, top = None, *children = nullptr;
+    unsigned int count = 0;
+    bool present = false;
+    if (XQueryTree(display, root, &top, &parent, &children, &count) != 0) {
+        for (unsigned int i = 0; i < count && !present; ++i) present = children[i] == wm;
+        if (children != nullptr) XFree(children);
+    }
+    return present && named(wm, &self) && self == wm;
+}
+#endif
+
+// A full-screen window on X takes the screen's size from the window manager.
+// Without one it keeps the mode's size while SDL draws the whole screen's
+// picture into it, so only its top-left part shows. There the window is
+// grown to the desktop's size about its own centre (SDL placed it centred on
+// its display), and SDL's picture then fits it exactly.
+void CoverDesktopWithoutWindowManager() {
+#ifdef BRACKMOOR_X11
+    if (!fullScreen || desktopWidth <= 0 || desktopHeight <= 0) return;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWMInfo(&info) != 1 || info.subsystem != SDL_SYSWM_X11 || info.info.x11.display == nullptr) return;
+    Display* display = info.info.x11.display;
+    const Window window = info.info.x11.window;
+    if (info.info.x11.lock_func != nullptr) info.info.x11.lock_func();
+    XWindowAttributes now{};
+    if (!ConventionalWindowManager(display, DefaultRootWindow(display)) &&
+        XGetWindowAttributes(display, window, &now) != 0 &&
+        (now.width != desktopWidth || now.height != desktopHeight)) {
+        const int x = now.x + now.width / 2 - desktopWidth / 2;
+        const int y = now.y + now.height / 2 - desktopHeight / 2;
+        XMoveResizeWindow(display, window, x, y, static_cast<unsigned>(desktopWidth),
+                          static_cast<unsigned>(desktopHeight));
+        XRaiseWindow(display, window);
+        XSync(display, False);
+    }
+    if (info.info.x11.unlock_func != nullptr) info.info.x11.unlock_func();
+#endif
+}
+
+}  // namespace
 
 void VL_SetVideoMode() {
     SDL_WM_SetCaption("Brackmoor 3D", nullptr);
+
+    if (SDL_GetVideoSurface() == nullptr) {
+        const SDL_VideoInfo* desktop = SDL_GetVideoInfo();
+        if (desktop != nullptr) {
+            desktopWidth = desktop->current_w;
+            desktopHeight = desktop->current_h;
+        }
+    }
 
     Uint32 flags = SDL_HWPALETTE;
     if (fullScreen) flags |= SDL_FULLSCREEN;
@@ -111,6 +203,7 @@ void VL_SetVideoMode() {
         std::fflush(stdout);
         std::exit(1);
     }
+    CoverDesktopWithoutWindowManager();
     SDL_ShowCursor(SDL_DISABLE);
 
     SDL_SetColors(displaySurface, gamePalette, 0, 256);

@@ -145,17 +145,8 @@ TEST(LoadingBar, FillsItsShareOfTheBannersBottomEdge) {
 // Each test gets the data set opened as the game opens it, with the latched
 // pictures, the flash palettes and a clock that moves on by itself, so that
 // the frame timing's busy wait ends.
-class StockGameLoop : public ::testing::Test {
+class StockGameLoop : public StockDataSuite {
 protected:
-    static void SetUpTestSuite() {
-        data_ = new ScratchDir;
-        const ProgramRun built = BuildStockDataSet(data_->path());
-        ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
     void SetUp() override {
         ASSERT_NE(data_, nullptr);
         session_ = new stock::DemoSession(data_->path());
@@ -195,7 +186,6 @@ protected:
         int completed;
     };
     inline static std::vector<HighScoreCall> highScoreCalls;
-    inline static ScratchDir* data_ = nullptr;
     stock::DemoSession* session_ = nullptr;
     bool hadJoystick_ = false;
 };

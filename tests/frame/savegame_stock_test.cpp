@@ -76,20 +76,7 @@ std::vector<std::uint8_t> ReadFile(const std::string& path) {
 
 void Quiet(const char*) {}
 
-class StockSaves : public testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        data_ = new ScratchDir;
-        const ProgramRun built = BuildStockDataSet(data_->path());
-        ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
-    static ScratchDir* data_;
-};
-ScratchDir* StockSaves::data_ = nullptr;
+class StockSaves : public StockDataSuite {};
 
 struct SavedFloor {
     int demo;

@@ -12,29 +12,13 @@
 #include <cstring>
 
 #include "frame/savegame.h"
+#include "mkdata/demos/digest.h"
 #include "world/pushwall.h"
 #include "world/world.h"
 
 namespace savetest {
 
-class Digest {
-public:
-    void Add(std::int64_t value) {
-        const auto bits = static_cast<std::uint64_t>(value);
-        for (int i = 0; i < 8; ++i) {
-            value_ ^= (bits >> (8 * i)) & 0xFF;
-            value_ *= 0x100000001B3ull;
-        }
-    }
-    void Bytes(const void* bytes, std::size_t count) {
-        const auto* p = static_cast<const std::uint8_t*>(bytes);
-        for (std::size_t i = 0; i < count; ++i) Add(p[i]);
-    }
-    std::uint64_t value() const { return value_; }
-
-private:
-    std::uint64_t value_ = 0xCBF29CE484222325ull;
-};
+using Digest = stock::Fnv64;
 
 inline void AddProgress(Digest& d) {
     const GameProgress& p = progress;

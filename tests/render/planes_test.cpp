@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -446,6 +448,84 @@ TEST_F(Planes, CloudsCoverOnlyTheSkyAboveTheWalls) {
             EXPECT_EQ(Pixel(x, y) != kUntouched, sky) << x << "," << y;
         }
     }
+}
+
+// The cloud sky as the rule reads, pixel by pixel, with the drift as it
+// stands (the wind is stilled by a frame of no tics).
+void ReferenceCloudSky(std::uint8_t* buffer, std::int32_t pitch, std::int32_t lowestWall) {
+    const std::int32_t h = viewHeight >> 1;
+    std::int32_t y0 = lowestWall >> 3;
+    if (y0 > h) return;
+    if (y0 == 0) y0 = 1;
+    for (std::int32_t y = y0; y < h; ++y) {
+        const std::int32_t d = heightScale / y;
+        std::uint32_t u = static_cast<std::uint32_t>(eyeX) + static_cast<std::uint32_t>(FixedMul(eyeCos, d << 8)) +
+                          static_cast<std::uint32_t>(cloudOffsetX);
+        std::uint32_t v = static_cast<std::uint32_t>(FixedMul(eyeSin, d << 8)) - static_cast<std::uint32_t>(eyeY) +
+                          static_cast<std::uint32_t>(cloudOffsetY);
+        const auto step = static_cast<std::int32_t>(((std::int64_t{d} << 16) / viewWidth) / 175);
+        const std::int32_t su = FixedMul(step, eyeSin);
+        const std::int32_t sv = FixedMul(step, eyeCos);
+        u -= static_cast<std::uint32_t>(viewWidth / 2) * static_cast<std::uint32_t>(su);
+        v += static_cast<std::uint32_t>(viewWidth / 2) * static_cast<std::uint32_t>(sv);
+        for (std::int32_t x = 0; x < viewWidth; ++x) {
+            if ((columnHeight[x] >> 3) <= y) {
+                buffer[(h - 1 - y) * pitch + x] =
+                    cloudTexture[(255 - ((u >> 13) & 255)) * 256 + 255 - ((v >> 13) & 255)];
+            }
+            u += static_cast<std::uint32_t>(su);
+            v -= static_cast<std::uint32_t>(sv);
+        }
+    }
+}
+
+// Every cloud pixel matches the rule, whatever the view point, the heading,
+// the drift and the walls in front, on every screen size.
+TEST_F(Planes, CloudsMatchTheRuleForEveryPixel) {
+    struct Case {
+        double x, y;
+        int degrees;
+        std::int32_t driftX, driftY;
+        int screenWidth, screenHeight;
+    } cases[] = {
+        {20.5, 20.5, 0, 0, 0, 320, 240},           {29.5, 29.5, 90, 0x12345, -0x54321, 320, 240},
+        {31.02, 17.99, 45, -1, 1, 320, 240},       {12.999, 40.001, 137, 0x7FFFFFFF, 0, 320, 240},
+        {0.1, 63.9, 271, INT32_MIN, INT32_MAX, 320, 240}, {40.3, 9.7, 200, 0x3000000, -0x3000000, 1280, 800},
+        {63.9, 31.2, 359, 77, -77, 640, 480},
+    };
+    std::mt19937 random(9);
+    levelSkyCode = 9;
+    BuildCloudSky();
+    const std::int32_t savedTics = frameTics;
+    frameTics = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " at " << c.degrees << " on " << c.screenWidth << "x"
+                                        << c.screenHeight);
+        OpenTestScreen(static_cast<std::uint32_t>(c.screenWidth), static_cast<std::uint32_t>(c.screenHeight));
+        SetViewWindow(c.screenWidth, c.screenHeight);
+        viewBuffer = static_cast<std::uint8_t*>(drawBuffer->pixels);
+        viewPitch = drawBuffer->pitch;
+        PlaceEye(Tiles(c.x), Tiles(c.y), c.degrees);
+        // Walls of every height, in runs and alone, some beyond the view.
+        std::int32_t lowest = 1 << 30;
+        for (int x = 0; x < viewWidth; ++x) {
+            const std::int32_t run = (x / 9) % 4;
+            columnHeight[x] = run == 0 ? static_cast<std::int32_t>(random() % (8 * viewHeight)) : run * 8 * viewHeight / 10;
+            lowest = std::min(lowest, columnHeight[x]);
+        }
+        cloudOffsetX = c.driftX;
+        cloudOffsetY = c.driftY;
+        FillSurface(drawBuffer, kUntouched);
+        ReferenceCloudSky(viewBuffer, viewPitch, lowest);
+        const std::vector<std::uint8_t> expected = View();
+        FillSurface(drawBuffer, kUntouched);
+        DrawCloudSky(viewBuffer, viewPitch, lowest);
+        const std::vector<std::uint8_t> drawn = View();
+        int differing = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
+        EXPECT_EQ(differing, 0);
+    }
+    frameTics = savedTics;
 }
 
 TEST_F(Planes, ACloudSkyCodeWithoutADefinitionEndsTheProgram) {

@@ -443,6 +443,46 @@ TEST_F(Casting, RaysLeavingAnOpenMapEndAtItsEdge) {
 
 // Posts along a wall ----------------------------------------------------------------------------------
 
+TEST_F(Casting, RaysNearTheEdgesOfAnOpenMapMarkOnlyTheCellsOnTheirPath) {
+    // View points hard by the edges and corners, and some off the map; from
+    // each, rays all round. A ray runs to the edge and marks the cells it
+    // enters, each within reach of its line and ahead of the view point: a
+    // cell worked out from an intercept already past the edge would land in
+    // the next column or row of the grid, far from the ray.
+    struct Point {
+        double x, y;
+    } points[] = {
+        {0.2, 0.3},  {63.8, 0.4}, {0.5, 63.7},  {63.6, 63.9}, {32.5, 0.1}, {0.1, 32.5},
+        {63.9, 32.5}, {32.5, 63.9}, {-3.5, 10.5}, {70.2, 30.5}, {20.5, -0.5}, {-1.5, 64.5},
+    };
+    int marked = 0;
+    for (const Point& p : points) {
+        for (int fine = 0; fine < 3600; fine += 7) {
+            std::memset(visibleTiles, 0, sizeof visibleTiles);
+            prevSide = kNoSide;
+            PlaceEye(Tiles(p.x), Tiles(p.y), 0);
+            columnAngle[100] = static_cast<std::int16_t>(fine);
+            CastColumn(100);
+            ASSERT_EQ(hitCode, 0) << p.x << ", " << p.y << " at " << fine;
+            // East is +x, north is -y.
+            const double a = (fine + 0.5) * kPi / 1800;
+            const double dx = std::cos(a), dy = -std::sin(a);
+            for (int x = 0; x < 64; ++x) {
+                for (int y = 0; y < 64; ++y) {
+                    if (visibleTiles[x][y] == 0) continue;
+                    ++marked;
+                    const double cx = x + 0.5 - p.x, cy = y + 0.5 - p.y;
+                    EXPECT_LT(std::fabs(cx * dy - cy * dx), 0.8)
+                        << "cell " << x << ", " << y << " from " << p.x << ", " << p.y << " at " << fine;
+                    EXPECT_GT(cx * dx + cy * dy, -0.8)
+                        << "cell " << x << ", " << y << " from " << p.x << ", " << p.y << " at " << fine;
+                }
+            }
+        }
+    }
+    EXPECT_GT(marked, 10000);
+}
+
 TEST_F(Casting, ColumnsOnTheSameTextureColumnReuseTheHeightExceptEveryFourth) {
     Room();
     // An oblique view of the east wall, close enough that neighbouring

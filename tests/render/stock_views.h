@@ -77,18 +77,8 @@ inline void ExpectGoldenPixels(const std::string& name, const std::vector<std::u
 // The whole draw buffer against tests/golden/render/<name>.png.
 inline void ExpectGoldenFrame(const std::string& name) { ExpectGoldenPixels("render/" + name, SurfacePixels(drawBuffer)); }
 
-class StockViews : public ::testing::Test {
+class StockViews : public StockDataSuite {
 protected:
-    static void SetUpTestSuite() {
-        data_ = new ScratchDir;
-        const ProgramRun built = BuildStockDataSet(data_->path());
-        ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
-
     void SetUp() override {
         ASSERT_NE(data_, nullptr);
         OpenTestScreen(320, 240);
@@ -149,7 +139,6 @@ protected:
 
     static void ExpectGolden(const std::string& name) { ExpectGoldenFrame(name); }
 
-    inline static ScratchDir* data_ = nullptr;
     char saved_[PATH_MAX] = "";
 };
 

@@ -1,17 +1,25 @@
-// The video layer: scale factors, destination checks, scaled copies pixel by
-// pixel, the planar layout, and both fades as the physical palette sees them.
+// The video layer: scale factors, the presentation settings, destination
+// checks, scaled copies pixel by pixel, the planar layout, both fades as the
+// physical palette sees them, and the full-screen game on X screens of other
+// sizes with and without a window manager.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/clock.h"
 #include "render/vl.h"
 #include "support/exit_watch.h"
+#include "support/png.h"
+#include "support/program.h"
 #include "support/screen.h"
+#include "support/xsession.h"
 
 namespace {
 
@@ -67,19 +75,42 @@ private:
 
 TEST(Presentation, ChoosesTheSoftwarePathButKeepsWhatTheUserSet) {
     const char* const names[] = {"SDL12COMPAT_OPENGL_SCALING", "SDL_RENDER_DRIVER",
-                                 "SDL_FRAMEBUFFER_ACCELERATION"};
-    SavedVariable saved[] = {SavedVariable(names[0]), SavedVariable(names[1]), SavedVariable(names[2])};
+                                 "SDL_FRAMEBUFFER_ACCELERATION", "SDL12COMPAT_SCALE_METHOD"};
+    SavedVariable saved[] = {SavedVariable(names[0]), SavedVariable(names[1]), SavedVariable(names[2]),
+                             SavedVariable(names[3])};
     for (const char* name : names) unsetenv(name);
-    setenv("SDL_RENDER_DRIVER", "opengl", 1);  // the user's own choice
+    setenv("SDL_RENDER_DRIVER", "opengl", 1);  // the user's own choices
+    setenv("SDL12COMPAT_SCALE_METHOD", "linear", 1);
 
     VL_ChoosePresentation();
     EXPECT_STREQ(std::getenv("SDL12COMPAT_OPENGL_SCALING"), "0");
     EXPECT_STREQ(std::getenv("SDL_RENDER_DRIVER"), "opengl");
     EXPECT_STREQ(std::getenv("SDL_FRAMEBUFFER_ACCELERATION"), "0");
+    EXPECT_STREQ(std::getenv("SDL12COMPAT_SCALE_METHOD"), "linear");
 
     unsetenv("SDL_RENDER_DRIVER");
+    unsetenv("SDL12COMPAT_SCALE_METHOD");
     VL_ChoosePresentation();
     EXPECT_STREQ(std::getenv("SDL_RENDER_DRIVER"), "software");
+    EXPECT_STREQ(std::getenv("SDL12COMPAT_SCALE_METHOD"), "nearest");
+}
+
+TEST(Presentation, OnlyTheWindowSettingOneAsksForAWindow) {
+    SavedVariable saved("BRACKMOOR_WINDOW");
+    struct Case {
+        const char* value;  // null: not set
+        bool fullScreen;
+    };
+    const Case cases[] = {{nullptr, true}, {"1", false}, {"0", true}, {"", true}, {"10", true}, {"yes", true}};
+    const bool before = fullScreen;
+    for (const Case& c : cases) {
+        if (c.value != nullptr) setenv("BRACKMOOR_WINDOW", c.value, 1);
+        else unsetenv("BRACKMOOR_WINDOW");
+        fullScreen = true;
+        VL_ChoosePresentation();
+        EXPECT_EQ(fullScreen, c.fullScreen) << (c.value != nullptr ? c.value : "(not set)");
+    }
+    fullScreen = before;
 }
 
 TEST(Presentation, OnlyAChangedPaletteReachesTheDisplay) {
@@ -394,5 +425,146 @@ TEST_F(Fade, ToPaletteComesBackToTheGamePalette) {
     EXPECT_FALSE(paletteFaded);
     EXPECT_EQ(0, std::memcmp(currentPalette, gamePalette, sizeof gamePalette));
 }
+
+// Full screen on a desktop -----------------------------------------------------------
+
+// The game's 320 x 240 screen shown on X screens of other sizes, with a
+// window manager (when one is installed) and without: the whole picture,
+// scaled to the screen's height or width at its own aspect, centred, black
+// around it. The notice screen is compared, sampled at the centre of every
+// scaled pixel, with its golden image at the game's size.
+struct DesktopCase {
+    int width, height;
+    bool windowManager;
+};
+
+class FullScreenDesktop : public ::testing::TestWithParam<DesktopCase> {};
+
+// Where the picture lies on a screen of the case's size.
+struct PictureRect {
+    int x, y, w, h;
+};
+PictureRect Fitted(int width, int height) {
+    if (width * 240 >= height * 320) {
+        const int w = height * 320 / 240;
+        return {(width - w) / 2, 0, w, height};
+    }
+    const int h = width * 240 / 320;
+    return {0, (height - h) / 2, width, h};
+}
+
+// The captured pixel at the centre of game pixel (gx, gy).
+const std::uint8_t* Sample(const RgbImage& image, const PictureRect& r, int gx, int gy) {
+    const int x = r.x + (2 * gx + 1) * r.w / 640;
+    const int y = r.y + (2 * gy + 1) * r.h / 480;
+    return &image.rgb[3 * (static_cast<std::size_t>(y) * image.width + x)];
+}
+
+bool SampleIs(const RgbImage& image, const PictureRect& r, int gx, int gy, int colour) {
+    const std::uint8_t* p = Sample(image, r, gx, gy);
+    return p[0] == gamePalette[colour].r && p[1] == gamePalette[colour].g && p[2] == gamePalette[colour].b;
+}
+
+// Empty when the capture shows the golden screen fitted into r with black
+// around it, else the first difference.
+std::string CompareFitted(const RgbImage& image, const PictureRect& r, const IndexedImage& golden) {
+    for (int gy = 0; gy < golden.height; ++gy) {
+        for (int gx = 0; gx < golden.width; ++gx) {
+            const SDL_Color& want = golden.palette[golden.pixels[static_cast<std::size_t>(gy) * golden.width + gx]];
+            const std::uint8_t* got = Sample(image, r, gx, gy);
+            if (got[0] != want.r || got[1] != want.g || got[2] != want.b) {
+                return "game pixel " + std::to_string(gx) + "," + std::to_string(gy) + " is " + std::to_string(got[0]) +
+                       "," + std::to_string(got[1]) + "," + std::to_string(got[2]);
+            }
+        }
+    }
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            if (x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h) continue;
+            const std::uint8_t* p = &image.rgb[3 * (static_cast<std::size_t>(y) * image.width + x)];
+            if (p[0] != 0 || p[1] != 0 || p[2] != 0)
+                return "screen pixel " + std::to_string(x) + "," + std::to_string(y) + " outside the picture is not black";
+        }
+    }
+    return "";
+}
+
+TEST_P(FullScreenDesktop, ShowsTheWholePictureCentredAtItsAspect) {
+#ifdef BRACKMOOR_TEST_EMULATOR
+    GTEST_SKIP() << "drives the game on the host's X server: runs in the desktop build";
+#endif
+    const DesktopCase c = GetParam();
+    const std::string stockSet = std::string(BRACKMOOR_BINARY_DIR) + "/stockdata";
+    const std::string missing = MissingXTools();
+    if (!missing.empty()) GTEST_SKIP() << "needs " << missing;
+    if (!std::filesystem::exists(stockSet + "/vswap.bk6")) GTEST_SKIP() << "no stock data set built";
+    const std::string openbox = FindTool("openbox");
+    if (c.windowManager && openbox.empty()) GTEST_SKIP() << "needs openbox";
+
+    ScratchDir work, data;
+    data.CopyFrom(stockSet);
+    XSession x;
+    ASSERT_TRUE(x.Start(work.path(), c.width, c.height)) << "no virtual display";
+    ChildProcess manager, game;
+    if (c.windowManager) {
+        Launch wm;
+        wm.path = openbox;
+        wm.directory = work.path();
+        wm.env = {{"DISPLAY", x.display()}};
+        wm.output = work.File("wm.out");
+        wm.errors = wm.output;
+        ASSERT_TRUE(manager.Start(wm));
+        // A manager that comes up after the game takes its window over
+        // anyway; the pause only makes the usual order likely.
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    }
+    Launch launch;
+    launch.path = BRACKMOOR_PROGRAM_PATH;
+    launch.directory = data.path();
+    launch.env = x.ProgramEnvironment();
+    launch.env.push_back({"SDL_AUDIODRIVER", "dummy"});
+    launch.output = work.File("game.out");
+    ASSERT_TRUE(game.Start(launch));
+
+    const PictureRect r = Fitted(c.width, c.height);
+    // The sign-on prompt: "Press a key" in yellow under the 200-line picture.
+    auto promptShown = [&](const RgbImage& now) {
+        if (!SampleIs(now, r, 0, 0, 152)) return false;
+        for (int gx = 100; gx < 220; ++gx)
+            for (int gy = 190; gy < 198; ++gy)
+                if (SampleIs(now, r, gx, gy, 14)) return true;
+        return false;
+    };
+    RgbImage image;
+    const bool prompted = x.WaitForScreen(promptShown, &image, 30);
+    if (!prompted) WriteRgbPng(std::string(BRACKMOOR_BINARY_DIR) + "/fullscreen-prompt-seen.png", image);
+    ASSERT_TRUE(prompted) << "no sign-on prompt where the fitted picture lies; program said: "
+                          << work.Read("game.out");
+    ASSERT_TRUE(x.TapUntilGone("space", [&](const RgbImage& now) { return SampleIs(now, r, 0, 0, 152); }));
+
+    IndexedImage notice;
+    ASSERT_TRUE(ReadIndexedPng(GoldenPath("notice_screen"), &notice));
+    std::string difference;
+    const bool matched = x.WaitForScreen(
+        [&](const RgbImage& now) {
+            difference = CompareFitted(now, r, notice);
+            return difference.empty();
+        },
+        &image, 20);
+    if (!matched) {
+        const std::string seen = std::string(BRACKMOOR_BINARY_DIR) + "/fullscreen-" + std::to_string(c.width) + "x" +
+                                 std::to_string(c.height) + (c.windowManager ? "-wm" : "") + "-seen.png";
+        WriteRgbPng(seen, image);
+        FAIL() << "the notice screen is not shown fitted: " << difference << "; seen in " << seen;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FullScreenDesktop,
+                         ::testing::Values(DesktopCase{640, 480, false}, DesktopCase{1920, 1080, false},
+                                           DesktopCase{640, 480, true}, DesktopCase{1920, 1080, true}),
+                         [](const ::testing::TestParamInfo<DesktopCase>& info) {
+                             return std::to_string(info.param.width) + "x" + std::to_string(info.param.height) +
+                                    (info.param.windowManager ? "WithWindowManager" : "Bare");
+                         });
 
 }  // namespace

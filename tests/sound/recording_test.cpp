@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -273,9 +274,13 @@ void PlayStockAndRecord(const std::string& directory) {
 TEST(SoundRecording, StockTitleSongDoorAndShotAreHeard) {
     const Recording take = RecordInChild(PlayStockAndRecord);
     const int rate = take.rate;
-    // Three sounds with silence between: the song, the door, the shot.
-    const std::vector<audiocheck::Segment> heard = audiocheck::LoudSegments(take, 0.05, 300, 0.1);
-    ASSERT_EQ(heard.size(), 3u);
+    // Three sounds with silence between: the song, the door, the shot. The
+    // gaps between them last most of a second; a shorter quiet stretch is a
+    // rest in the song or, on a loaded machine, a late buffer of the mix.
+    const std::vector<audiocheck::Segment> heard = audiocheck::LoudSegments(take, 0.05, 300, 0.3);
+    std::ostringstream stretches;
+    for (const audiocheck::Segment& segment : heard) stretches << " " << segment.start << "-" << segment.end << " s";
+    ASSERT_EQ(heard.size(), 3u) << "loud stretches:" << stretches.str();
     const audiocheck::Segment song = heard[0], door = heard[1], shot = heard[2];
     // The song starts with the recording (its first notes swell in; a loaded
     // machine delays the first buffers a little).

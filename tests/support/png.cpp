@@ -64,6 +64,22 @@ bool ReadIndexedPng(const std::string& path, IndexedImage* image) {
     return true;
 }
 
+bool DecodeRgbPng(const std::vector<std::uint8_t>& bytes, RgbImage* image) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return false;
+    png.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> rgb(PNG_IMAGE_SIZE(png));
+    if (!png_image_finish_read(&png, nullptr, rgb.data(), 0, nullptr)) {
+        png_image_free(&png);
+        return false;
+    }
+    image->width = static_cast<int>(png.width);
+    image->height = static_cast<int>(png.height);
+    image->rgb = std::move(rgb);
+    return true;
+}
+
 std::string GoldenPath(const std::string& name) {
     return std::string(BRACKMOOR_SOURCE_DIR) + "/tests/golden/" + name + ".png";
 }

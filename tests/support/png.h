@@ -30,6 +30,9 @@ bool WriteIndexedPng(const std::string& path, const IndexedImage& image);
 bool WriteRgbPng(const std::string& path, const RgbImage& image);
 // Reads a palette PNG (indices and palette as stored); false for anything else.
 bool ReadIndexedPng(const std::string& path, IndexedImage* image);
+// Decodes PNG file bytes of any colour type to 8-bit RGB; false when libpng
+// rejects them (a bad signature, chunk CRC or compressed stream among others).
+bool DecodeRgbPng(const std::vector<std::uint8_t>& bytes, RgbImage* image);
 
 // The golden file's path: tests/golden/<name>.png in the source tree.
 std::string GoldenPath(const std::string& name);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "support/program.h"
 
 constexpr int kMkdataSeconds = 900;
@@ -15,3 +17,19 @@ ProgramRun RunMkdata(const std::vector<std::string>& args, const std::string& wo
 
 // Builds the stock "bk6" set into `directory`; its output is in the result.
 ProgramRun BuildStockDataSet(const std::string& directory);
+
+// A suite that shares one stock set, built once before its first test into
+// a scratch directory that goes with its last.
+class StockDataSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        data_ = new ScratchDir;
+        const ProgramRun built = BuildStockDataSet(data_->path());
+        ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
+    }
+    static void TearDownTestSuite() {
+        delete data_;
+        data_ = nullptr;
+    }
+    inline static ScratchDir* data_ = nullptr;
+};

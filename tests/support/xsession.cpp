@@ -212,7 +212,8 @@ bool DisplayTaken(int number) {
 
 }  // namespace
 
-bool VirtualDisplay::Start(const std::string& xvfb, const std::string& logDirectory) {
+bool VirtualDisplay::Start(const std::string& xvfb, const std::string& logDirectory, int width, int height) {
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
     for (int number = 140; number < 200; ++number) {
         if (DisplayTaken(number)) continue;
         Launch launch;
@@ -220,7 +221,7 @@ bool VirtualDisplay::Start(const std::string& xvfb, const std::string& logDirect
         // No reset when the last client leaves: the screenshots and key
         // senders come and go, and a program connecting while the server
         // resets can be turned away.
-        launch.args = {":" + std::to_string(number), "-screen", "0", "320x240x24", "-nolisten", "tcp", "-noreset"};
+        launch.args = {":" + std::to_string(number), "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
         launch.directory = logDirectory;
         launch.output = logDirectory + "/xvfb.log";
         launch.errors = launch.output;
@@ -256,13 +257,13 @@ VirtualDisplay::~VirtualDisplay() {
 
 // Session -------------------------------------------------------------------------------------
 
-bool XSession::Start(const std::string& workDirectory) {
+bool XSession::Start(const std::string& workDirectory, int width, int height) {
     workDirectory_ = workDirectory;
     const std::string xvfb = FindTool("Xvfb");
     xdotool_ = FindTool("xdotool");
     xwd_ = FindTool("xwd");
     if (xvfb.empty() || xdotool_.empty() || xwd_.empty()) return false;
-    return display_.Start(xvfb, workDirectory);
+    return display_.Start(xvfb, workDirectory, width, height);
 }
 
 Environment XSession::ProgramEnvironment() const {

@@ -81,7 +81,7 @@ bool ParseXwd(const std::string& data, RgbImage* image);
 // Display -------------------------------------------------------------------------------------
 
 // An Xvfb server on the first free display number from 140 on, with one
-// 320 x 240 x 24 screen. It is stopped with SIGTERM so that it removes its
+// 24-bit screen (320 x 240 unless asked otherwise). It is stopped with SIGTERM so that it removes its
 // lock file and socket; one that has to be killed has them removed here.
 class VirtualDisplay {
 public:
@@ -92,7 +92,7 @@ public:
 
     // `logDirectory` receives the server's log (xvfb.log). False when no
     // display could be started.
-    bool Start(const std::string& xvfb, const std::string& logDirectory);
+    bool Start(const std::string& xvfb, const std::string& logDirectory, int width = 320, int height = 240);
     const std::string& name() const { return name_; }  // ":<number>"
 
 private:
@@ -107,7 +107,7 @@ class XSession {
 public:
     // Finds the tools and starts the display; false when a tool is missing
     // or the display does not start. `workDirectory` holds the logs.
-    bool Start(const std::string& workDirectory);
+    bool Start(const std::string& workDirectory, int width = 320, int height = 240);
     const std::string& display() const { return display_.name(); }
 
     // The environment for a program to show on this display through SDL.

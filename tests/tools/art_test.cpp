@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -20,6 +19,7 @@
 #include "mkdata/art/art.h"
 #include "mkdata/art/png.h"
 #include "render/palette.h"
+#include "support/png.h"
 #include "support/program.h"
 
 namespace {
@@ -486,54 +486,12 @@ TEST(StockArt, ComesOutTheSameOnEveryRun) {
     for (std::size_t i = 0; i < first.tiles.size(); ++i) ASSERT_EQ(first.tiles[i].pixels, second.tiles[i].pixels);
 }
 
-// Decodes a PNG as the encoder writes it (one IDAT of stored blocks, filter
-// 0 rows) and checks every chunk's CRC and the stream's Adler-32 on the way.
-std::vector<std::uint8_t> DecodeStoredPng(const std::vector<std::uint8_t>& file, int& width, int& height) {
-    auto big32 = [&](std::size_t at) {
-        return std::uint32_t(file[at]) << 24 | std::uint32_t(file[at + 1]) << 16 | std::uint32_t(file[at + 2]) << 8 | file[at + 3];
-    };
-    auto crc = [](const std::uint8_t* p, std::size_t n) {
-        std::uint32_t c = 0xFFFFFFFFu;
-        for (std::size_t i = 0; i < n; ++i) {
-            c ^= p[i];
-            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-        }
-        return c ^ 0xFFFFFFFFu;
-    };
-    static const std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    EXPECT_TRUE(file.size() > 8 && std::memcmp(file.data(), kSignature, 8) == 0);
-    std::vector<std::uint8_t> zlib;
-    for (std::size_t at = 8; at + 12 <= file.size();) {
-        std::uint32_t length = big32(at);
-        std::string type(file.begin() + at + 4, file.begin() + at + 8);
-        EXPECT_EQ(big32(at + 8 + length), crc(file.data() + at + 4, length + 4)) << type;
-        if (type == "IHDR") {
-            width = int(big32(at + 8));
-            height = int(big32(at + 12));
-        }
-        if (type == "IDAT") zlib.insert(zlib.end(), file.begin() + at + 8, file.begin() + at + 8 + length);
-        at += 12 + length;
-    }
-    std::vector<std::uint8_t> raw;
-    std::size_t pos = 2;
-    for (bool last = false; !last && pos + 5 <= zlib.size();) {
-        last = zlib[pos] & 1;
-        std::size_t n = zlib[pos + 1] | zlib[pos + 2] << 8;
-        EXPECT_EQ(n ^ 0xFFFF, std::size_t(zlib[pos + 3] | zlib[pos + 4] << 8));
-        raw.insert(raw.end(), zlib.begin() + pos + 5, zlib.begin() + pos + 5 + n);
-        pos += 5 + n;
-    }
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : raw) a = (a + byte) % 65521, b = (b + a) % 65521;
-    EXPECT_EQ(std::uint32_t(zlib[pos]) << 24 | std::uint32_t(zlib[pos + 1]) << 16 | std::uint32_t(zlib[pos + 2]) << 8 | zlib[pos + 3],
-              b << 16 | a);
-    std::vector<std::uint8_t> rgb;
-    for (int y = 0; y < height; ++y) {
-        EXPECT_EQ(raw[std::size_t(y) * (width * 3 + 1)], 0);
-        auto row = raw.begin() + std::size_t(y) * (width * 3 + 1) + 1;
-        rgb.insert(rgb.end(), row, row + width * 3);
-    }
-    return rgb;
+// The preview's bytes read back through libpng, which checks the signature,
+// every chunk's CRC and the compressed stream's checksum on the way.
+RgbImage DecodePreview(const std::vector<std::uint8_t>& bytes) {
+    RgbImage image;
+    EXPECT_TRUE(DecodeRgbPng(bytes, &image));
+    return image;
 }
 
 TEST(ArtPreviewPng, EncodesPixelsExactlyAcrossStoredBlocks) {
@@ -545,11 +503,10 @@ TEST(ArtPreviewPng, EncodesPixelsExactlyAcrossStoredBlocks) {
     for (const Case& c : {Case{1, 1}, Case{7, 5}, Case{300, 80}}) {
         std::vector<std::uint8_t> rgb(std::size_t(c.width) * c.height * 3);
         for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = std::uint8_t(i * 37 + i / 7);
-        int w = 0, h = 0;
-        std::vector<std::uint8_t> back = DecodeStoredPng(stock::art::EncodePng(c.width, c.height, rgb), w, h);
-        EXPECT_EQ(w, c.width);
-        EXPECT_EQ(h, c.height);
-        EXPECT_EQ(back, rgb) << c.width << "x" << c.height;
+        const RgbImage back = DecodePreview(stock::art::EncodePng(c.width, c.height, rgb));
+        EXPECT_EQ(back.width, c.width);
+        EXPECT_EQ(back.height, c.height);
+        EXPECT_EQ(back.rgb, rgb) << c.width << "x" << c.height;
     }
 }
 
@@ -561,10 +518,10 @@ TEST(ArtPreviewPng, WritesSheetsAndPicturesInThePaletteColours) {
         EXPECT_TRUE(dir.Exists(name)) << name;
     // The status bar preview is the picture at twice its size.
     std::string bytes = dir.Read("picture-098.png");
-    int w = 0, h = 0;
-    std::vector<std::uint8_t> rgb = DecodeStoredPng(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), w, h);
-    ASSERT_EQ(w, 640);
-    ASSERT_EQ(h, 80);
+    const RgbImage preview = DecodePreview(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    ASSERT_EQ(preview.width, 640);
+    ASSERT_EQ(preview.height, 80);
+    const std::vector<std::uint8_t>& rgb = preview.rgb;
     const bk::Picture& bar = *Art().pictures[98];
     for (int y = 0; y < 40; y += 7)
         for (int x = 0; x < 320; x += 13) {

@@ -7,6 +7,7 @@
 // it can be compared with a golden frame.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -186,6 +187,44 @@ TEST_F(Bktool, DamagedFilesAreNamedWithTheirFault) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"unpack"}, {"extract", kStockSet}, {"build", "a", "b", "c"}, {"info", "a", "b"}})
         EXPECT_EQ(RunBktool(args).status, 2) << args[0];
+}
+
+// Every path under a directory, relative to it.
+std::vector<std::string> TreeOf(const std::string& directory) {
+    std::vector<std::string> paths;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(directory))
+        paths.push_back(fs::relative(entry.path(), directory).string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+TEST_F(Bktool, AnExtractThatFailsPartWayLeavesNothingBehind) {
+    // The small set with one of its files cut short: the readers stop on it
+    // after the walls, sprites and maps are already written out.
+    struct Damage {
+        const char* file;
+        const char* message;
+    };
+    struct Target {
+        const char* out;    // under the work directory
+        bool existsEmpty;   // an empty directory is there before
+    };
+    for (const Damage& damage : {Damage{"audiot.bk6", "audiot.bk6"}, Damage{"vgagraph.bk6", "vgagraph.bk6: chunk "}}) {
+        ScratchDir set;
+        WriteFixtureDataSet(set.path());
+        fs::resize_file(set.File(damage.file), fs::file_size(set.File(damage.file)) / 2);
+        for (const Target& target : {Target{"out", false}, Target{"empty", true}, Target{"new/deeper/out", false}}) {
+            SCOPED_TRACE(std::string(damage.file) + " into " + target.out);
+            ScratchDir work;
+            work.Write("keep.txt", "a file of the user's");
+            if (target.existsEmpty) fs::create_directory(work.File(target.out));
+            const std::vector<std::string> before = TreeOf(work.path());
+            const ProgramRun run = RunBktool({"extract", set.path(), work.File(target.out)});
+            EXPECT_EQ(run.status, 1) << run.output;
+            EXPECT_NE(run.output.find(damage.message), std::string::npos) << run.output;
+            EXPECT_EQ(TreeOf(work.path()), before);
+        }
+    }
 }
 
 TEST_F(Bktool, ExtractThenBuildGivesBackTheSameFiles) {

@@ -35,17 +35,8 @@ void PrintTo(const DemoPose& pose, std::ostream* out) {
 
 namespace {
 
-class StockDemos : public testing::Test {
+class StockDemos : public StockDataSuite {
 protected:
-    static void SetUpTestSuite() {
-        data_ = new ScratchDir;
-        const ProgramRun built = BuildStockDataSet(data_->path());
-        ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
     void SetUp() override {
         ASSERT_NE(data_, nullptr);
         session_ = new stock::DemoSession(data_->path());
@@ -81,11 +72,8 @@ protected:
         demoPlayback = false;
     }
 
-    static ScratchDir* data_;
     stock::DemoSession* session_ = nullptr;
 };
-
-ScratchDir* StockDemos::data_ = nullptr;
 
 TEST_F(StockDemos, PlayTheirWholeLengthAndEndWhereTheRecorderEnded) {
     std::set<int> floors;

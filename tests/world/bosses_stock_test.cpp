@@ -347,17 +347,8 @@ private:
     std::uint8_t lastButtons_ = 0;
 };
 
-class StockBossFloors : public ::testing::Test {
+class StockBossFloors : public StockDataSuite {
 protected:
-    static void SetUpTestSuite() {
-        data_ = new ScratchDir;
-        const ProgramRun built = BuildStockDataSet(data_->path());
-        ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
-    }
-    static void TearDownTestSuite() {
-        delete data_;
-        data_ = nullptr;
-    }
     void SetUp() override {
         ASSERT_NE(data_, nullptr);
         session_ = std::make_unique<stock::DemoSession>(data_->path());
@@ -447,11 +438,8 @@ protected:
         }
     }
 
-    static ScratchDir* data_;
     std::unique_ptr<stock::DemoSession> session_;
 };
-
-ScratchDir* StockBossFloors::data_ = nullptr;
 
 // One test a floor, so that each shows on its own; the suite shares one
 // process and one data set.

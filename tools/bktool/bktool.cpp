@@ -11,7 +11,8 @@
 // status 1. `check` prints each fault of each level and ends with status 1
 // when there is one. `build` reads files that people edit: a fault in one
 // is printed naming the file (and line or pixel) and ends with status 1,
-// and then nothing of the set is written.
+// and then nothing of the set is written. `extract` fills OUT whole or not
+// at all: a run that fails part-way leaves nothing behind.
 #include <unistd.h>
 
 #include <cstdio>

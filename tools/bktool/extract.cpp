@@ -1,7 +1,12 @@
 // bktool extract.
 #include "bktool/extract.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -314,13 +319,70 @@ void ExtractAudio(const std::string& out) {
 
 }  // namespace
 
-int Extract(const std::string& out) {
+namespace {
+
+// The extraction is written into a hidden directory beside OUT and renamed
+// onto OUT once whole, so that OUT only ever holds a complete set. A reader
+// that meets a malformed file ends the process through Quit, so the
+// unfinished directory (and any parents made for it) is removed at exit
+// rather than by the caller.
+struct Staging {
+    std::filesystem::path directory;  // the hidden directory; empty when none
+    std::filesystem::path parent;     // OUT's parent
+    std::filesystem::path madeFrom;   // the outermost parent this run made; empty when none
+    bool committed = false;
+};
+Staging staging;
+
+// The process's file mode mask, which can only be read by setting it.
+mode_t CurrentUmask() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return mask;
+}
+
+void RemoveUnfinished() {
+    if (staging.committed || staging.directory.empty()) return;
+    std::error_code error;
+    std::filesystem::remove_all(staging.directory, error);
+    // Parents made for OUT go too, each only while empty.
+    if (staging.madeFrom.empty()) return;
+    for (std::filesystem::path p = staging.parent;; p = p.parent_path()) {
+        if (!std::filesystem::remove(p, error)) break;
+        if (p == staging.madeFrom) break;
+    }
+}
+
+// The hidden directory beside `out` (an absolute path), made now.
+std::filesystem::path StageBeside(const std::filesystem::path& out) {
+    staging.parent = out.parent_path();
+    std::error_code error;
+    for (std::filesystem::path p = staging.parent; !p.empty() && !std::filesystem::exists(p, error); p = p.parent_path()) {
+        staging.madeFrom = p;
+        if (p == p.parent_path()) break;
+    }
+    std::atexit(RemoveUnfinished);
+    MakeDirectory(staging.parent.string());
+    std::string name = (staging.parent / ("." + out.filename().string() + ".extracting-XXXXXX")).string();
+    if (::mkdtemp(name.data()) == nullptr)
+        throw Fault(staging.parent.string(), std::string("cannot hold a new directory (") + std::strerror(errno) + ")");
+    staging.directory = name;
+    return staging.directory;
+}
+
+}  // namespace
+
+int Extract(const std::string& outPath) {
+    std::filesystem::path target = std::filesystem::path(outPath).lexically_normal();
+    if (!target.has_filename()) target = target.parent_path();
     // What a directory holds is what build reads back: files left from
     // another set would slip into this one.
     std::error_code error;
-    if (std::filesystem::exists(out, error) && !std::filesystem::is_empty(out, error))
-        throw Fault(out, "not empty; extract into a new directory");
-    MakeDirectory(out);
+    if (std::filesystem::exists(target, error)) {
+        if (!std::filesystem::is_directory(target, error)) throw Fault(outPath, "not a directory");
+        if (!std::filesystem::is_empty(target, error)) throw Fault(outPath, "not empty; extract into a new directory");
+    }
+    const std::string out = StageBeside(target).string();
     manifest = "# bktool extracted data set\nextension " + std::string(dataExtension) + "\n";
     ExtractPages(out);
     ExtractMaps(out);
@@ -328,6 +390,12 @@ int Extract(const std::string& out) {
     ExtractHints(out);
     ExtractAudio(out);
     WriteOutputFile(out + "/manifest.txt", manifest);
+    // mkdtemp makes the directory private; OUT gets the mode a plain new
+    // one would. An empty OUT is replaced, one filled meanwhile is not.
+    ::chmod(out.c_str(), 0777 & ~CurrentUmask());
+    std::filesystem::rename(staging.directory, target, error);
+    if (error) throw Fault(outPath, "cannot take the extracted set (" + error.message() + ")");
+    staging.committed = true;
     return 0;
 }
 

@@ -119,21 +119,27 @@ bk::Picture StatusBar(const Fonts& fonts) {
         Rivet(c, x, 1);
         Rivet(c, x, 37);
     }
+    // The boxes the game draws its fields into (x, width in pixels; the
+    // numbers on line 16, 16 high), each with its label above. The health
+    // box holds the percent sign after its three digits.
     struct Field {
-        int x, w;
+        int x, w, boxW;
         const char* label;
     };
-    static const Field kFields[] = {{16, 16, "FLOOR"}, {48, 48, "SCORE"}, {112, 8, "LIVES"}, {168, 24, "HEALTH"}, {208, 24, "AMMO"}};
+    static const Field kFields[] = {
+        {16, 16, 16, "FLOOR"}, {48, 48, 48, "SCORE"}, {112, 8, 8, "LIVES"}, {168, 24, 34, "HEALTH"}, {208, 24, 24, "AMMO"},
+    };
     for (const Field& f : kFields) {
-        Recess(c, f.x - 1, 16, f.w + 2, 17, kBarBox);
+        Recess(c, f.x - 1, 16, f.boxW + 2, 17, kBarBox);
         int lw = TextWidth(fonts[0], f.label);
         Label(c, fonts[0], f.label, f.x + f.w / 2 - lw / 2 + 1, 6, {30, 30, 34});
         Label(c, fonts[0], f.label, f.x + f.w / 2 - lw / 2, 5, {232, 196, 90});
     }
     Label(c, fonts[1], "%", 193, 19, {232, 196, 90});
-    Recess(c, 136, 4, 24, 32, kBarBox);    // face
-    Recess(c, 240, 4, 16, 32, kBarBox);    // keys
-    Recess(c, 258, 8, 46, 24, kBarBox);    // weapon
+    Recess(c, 136, 4, 24, 32, kBarBox);  // face
+    // The keys (two columns of two slots) and the weapon beside them share
+    // one box; the weapon picture brings its own divider.
+    Recess(c, 240, 4, 64, 32, kBarBox);
     return Flat(c);
 }
 
@@ -171,33 +177,197 @@ bk::Picture KeyPicture(int kind) {
     return Flat(c);
 }
 
-// The weapon in hand, shown on its side in the status bar.
-bk::Picture BarWeapon(int weapon) {
-    Canvas big(48 * 4, 24 * 4, kBarBox);
-    Scene scene;
-    static const Gun kGuns[4] = {Gun::none, Gun::pistol, Gun::smg, Gun::gatling};
-    Camera cam;
-    cam.yaw = 90;  // the barrel points to the right
-    cam.scale = 4.0f * (weapon == 1 ? 3.6f : weapon == 2 ? 2.2f : 1.7f);
-    cam.originX = 24 * 4.0f;
-    cam.originY = 12 * 4.0f;
-    if (weapon == 0) {
-        int steel = scene.AddMaterial(Material({214, 218, 226}, 1.2f, 40));
-        int handle = scene.AddMaterial(Material({90, 56, 30}, 0.3f));
-        int brass = scene.AddMaterial(Material({220, 180, 80}, 0.8f, 30));
-        scene.Box({0, 0, -6}, {}, {1.0f, 2.2f, 5}, handle);
-        scene.Box({0, 0, 0}, {}, {1.5f, 3.6f, 0.7f}, brass);
-        scene.Ellipsoid({0, 0.4f, 9}, {}, {0.5f, 1.9f, 9}, steel);
-        cam.scale = 4.0f * 1.9f;
-        cam.originX = 22 * 4.0f;
-    } else {
-        Vec3 grip = weapon == 1 ? Vec3{0, -1, -2} : weapon == 2 ? Vec3{0, -1, -3} : Vec3{0, 0, -6};
-        AddGunModel(scene, kGuns[weapon], grip, {0, 0, 1}, {0, 1, 0}, 1.0f, {150, 154, 164}, {150, 96, 50}, 30);
+// The weapon in hand, shown on its side in the status bar: a small scene of
+// shaded solids seen from the right, the muzzle to the right, lit from the
+// upper left like everything else on the bar, with a dark rim and a drop
+// shadow on the box. One world unit is one pixel of the picture; the gun
+// keeps a pixel clear of the picture's edges, so it stays inside its box.
+//
+// The box colour around the gun is exact (it meets the bar's own box
+// there); only the gun itself is dithered.
+constexpr int kBarWeaponW = 48, kBarWeaponH = 24, kBarWeaponFine = 4;
+
+struct BarMats {
+    Scene& s;
+    int Metal(Rgb c, float gloss = 0.9f) { return s.AddMaterial(Material(c, gloss, 28)); }
+    int Plain(Rgb c, float gloss = 0.15f) { return s.AddMaterial(Material(c, gloss, 10)); }
+    // Wood with its grain along the gun (z).
+    int Wood(Rgb c) {
+        Material m(c, 0.3f, 14);
+        m.pattern = [c](Vec3 p, Vec3) {
+            float g = std::sin(p.y * 2.6f + std::sin(p.z * 0.7f) * 1.3f) * 0.5f + 0.5f;
+            return Scale(c, 0.78f + 0.3f * g * g);
+        };
+        return s.AddMaterial(m);
     }
+    // Leather wound in rings round a hilt along z.
+    int Wound(Rgb c) {
+        Material m(c, 0.2f, 10);
+        m.pattern = [c](Vec3 p, Vec3) { return Scale(c, std::fmod(std::fabs(p.z) + 0.25f, 1.5f) < 0.45f ? 0.62f : 1.0f); };
+        return s.AddMaterial(m);
+    }
+};
+
+Frame Pitched(float degrees) { return RotatedFrame(0, degrees, 0); }
+
+// A hunting knife: a wound leather hilt with a brass pommel and guard, a
+// broad steel blade with a lighter edge, a fuller and a clipped point.
+void BarKnife(Scene& s) {
+    BarMats m{s};
+    int leather = m.Wound({120, 74, 40}), brass = m.Metal({224, 180, 70}, 1.0f);
+    s.Frustum({0, -0.4f, -19}, {0, -0.4f, -6}, 2.3f, 2.0f, leather);
+    s.Ellipsoid({0, -0.4f, -20.2f}, {}, {2.6f, 2.6f, 1.8f}, brass);
+    s.Box({0, 0, -5}, {}, {1.2f, 5.0f, 1.0f}, brass);
+    for (float y : {-5.0f, 5.0f}) s.Sphere({0, y, -5}, 1.3f, brass);
+    // The blade is drawn flat, under the guard (BarKnifeBlade).
+}
+
+// The knife's blade, drawn on the fine canvas in picture units (x along
+// the knife from the guard, y up from its middle): a straight back that
+// drops to a clipped point, the edge sweeping up to meet it, a bright bevel
+// along the edge and a darker fuller under the back.
+void BarKnifeBlade(Canvas& big, float originX, float originY, float scale) {
+    auto at = [&](float x, float y) { return Point{originX + x * scale, originY - y * scale}; };
+    const std::vector<Point> blade = {at(-4.2f, 2.6f), at(13.0f, 2.6f), at(17.0f, 1.6f), at(21.6f, 0.2f),
+                                      at(18.0f, -1.2f), at(13.0f, -2.3f), at(-4.2f, -2.4f)};
+    FillPolygon(big, blade, [&](int, int py) {
+        float y = (originY - float(py)) / scale;  // picture units, up
+        if (y < -1.3f) return Rgb{236, 240, 248};  // the bevelled edge catches the light
+        if (y < -0.6f) return Rgb{150, 156, 170};
+        return Mix(Rgb{214, 220, 230}, Rgb{168, 174, 188}, std::clamp((2.6f - y) / 3.2f, 0.0f, 1.0f));
+    });
+    FillPolygon(big, {at(-3.0f, 1.5f), at(11.0f, 1.5f), at(11.0f, 0.7f), at(-3.0f, 0.7f)}, Rgb{120, 126, 140});
+}
+
+// A service pistol: a blued slide with grip serrations and sights, the
+// barrel's end just out of it, the frame with its trigger guard, the
+// hammer at the back and a walnut grip raked back.
+void BarPistol(Scene& s) {
+    BarMats m{s};
+    int blued = m.Metal({104, 112, 132}), dark = m.Metal({46, 48, 58}, 0.6f), walnut = m.Wood({164, 92, 46});
+    int bright = m.Metal({172, 178, 192}, 1.2f);
+    s.Box({0, 4.2f, 0.5f}, {}, {1.7f, 2.4f, 13.0f}, blued);                 // slide
+    for (int g = 0; g < 5; ++g) s.Box({1.75f, 4.0f, -11.5f + g * 1.1f}, {}, {0.1f, 1.8f, 0.3f}, dark);
+    s.Box({1.75f, 4.6f, 0.5f}, {}, {0.1f, 0.8f, 2.2f}, dark);              // ejection port
+    s.Box({0, 6.75f, 0.5f}, {}, {0.7f, 0.15f, 12.0f}, bright);             // light along the top
+    s.Box({0, 7.2f, -11.6f}, {}, {1.0f, 0.6f, 0.6f}, dark);                // rear sight
+    s.Box({0, 7.1f, 12.4f}, {}, {0.4f, 0.5f, 0.5f}, dark);                 // front sight
+    s.Frustum({0, 3.8f, 13.4f}, {0, 3.8f, 14.6f}, 1.0f, 1.0f, dark);       // the barrel's end
+    s.Box({0, 1.0f, 1.5f}, {}, {1.5f, 0.9f, 11.0f}, blued);                // frame
+    s.Box({0, 6.0f, -14.0f}, Pitched(-30), {0.8f, 1.2f, 0.6f}, dark);      // hammer
+    // Trigger guard: a bow under the frame, the trigger inside it.
+    s.Box({0, -2.6f, 0.6f}, {}, {0.7f, 0.45f, 4.2f}, blued);
+    s.Box({0, -1.1f, 4.5f}, Pitched(25), {0.7f, 1.6f, 0.45f}, blued);
+    s.Box({0, -1.2f, -0.2f}, Pitched(-15), {0.35f, 1.3f, 0.3f}, dark);
+    // Grip: the steel frame with walnut panels and a base plate.
+    s.Box({0, -3.6f, -8.6f}, Pitched(-16), {1.4f, 5.8f, 2.9f}, blued);
+    s.Box({0.7f, -3.6f, -8.6f}, Pitched(-16), {0.9f, 5.0f, 2.4f}, walnut);
+    s.Box({0, -9.4f, -10.2f}, Pitched(-16), {1.5f, 0.5f, 3.1f}, dark);
+    s.Translate(0, {0, 0.8f, 0});
+}
+
+// A machine pistol: a round receiver with its cocking handle, a barrel
+// jacket with rows of cooling holes, the straight magazine standing down
+// in front of the trigger guard, a wooden pistol grip and a folded wire
+// stock under the receiver.
+void BarMachineGun(Scene& s) {
+    BarMats m{s};
+    int steel = m.Metal({132, 138, 150}), jacket = m.Metal({100, 104, 116}), dark = m.Metal({42, 42, 50}, 0.5f);
+    int black = m.Plain({14, 14, 16}, 0), wood = m.Wood({176, 116, 60}), magazine = m.Metal({70, 72, 82}, 0.8f);
+    s.Frustum({0, 4, -17}, {0, 4, 1}, 2.6f, 2.6f, steel);                  // receiver
+    s.Frustum({0, 4, -18}, {0, 4, -17}, 2.2f, 2.6f, dark);                 // its end cap
+    s.Box({1.9f, 5.2f, -6}, {}, {1.0f, 0.6f, 0.6f}, dark);                 // cocking handle
+    s.Box({0, 7.0f, -15.5f}, {}, {0.5f, 0.7f, 0.6f}, dark);                // rear sight
+    s.Frustum({0, 4, 1}, {0, 4, 18}, 1.9f, 1.9f, jacket);                  // barrel jacket
+    for (int hole = 0; hole < 5; ++hole)
+        for (float y : {4.9f, 3.2f}) s.Ellipsoid({1.75f, y, 3.5f + hole * 3.0f}, {}, {0.4f, 0.45f, 0.8f}, black);
+    s.Frustum({0, 4, 18}, {0, 4, 21.5f}, 0.9f, 0.9f, dark);                // muzzle
+    s.Box({0, 6.3f, 17.0f}, {}, {0.3f, 0.6f, 0.4f}, dark);                 // front sight
+    // Trigger housing, guard and grip behind the magazine.
+    s.Box({0, 1.0f, -6.5f}, {}, {1.6f, 1.2f, 5.5f}, steel);
+    s.Box({0, -2.2f, -5.0f}, {}, {0.6f, 0.4f, 3.2f}, steel);
+    s.Box({0, -6.2f, -11.2f}, Pitched(-14), {1.6f, 4.3f, 2.5f}, wood);
+    // The magazine, a little forward, ribbed.
+    s.Box({0, -4.2f, 1.8f}, Pitched(8), {1.3f, 5.6f, 1.7f}, magazine);
+    for (int rib = 0; rib < 3; ++rib) s.Box({1.32f, -2.5f - rib * 2.6f, 1.5f + rib * 0.36f}, Pitched(8), {0.08f, 0.3f, 1.5f}, dark);
+    s.Box({0, -9.7f, 2.6f}, Pitched(8), {1.5f, 0.5f, 1.9f}, dark);
+    // The wire stock folded under the receiver, its butt plate at the back.
+    s.Frustum({0, 0.6f, -19}, {0, 0.6f, -4}, 0.5f, 0.5f, dark);
+    s.Box({0, 2.0f, -20}, {}, {1.0f, 2.2f, 0.6f}, dark);
+    s.Translate(0, {0, 1.0f, 0});
+}
+
+// A gatling gun: six barrels round an axle held by two clamps, the
+// olive-drab breech drum behind them with its crank, a carrying handle on
+// top, and the belt of brass cartridges hanging from its feed.
+void BarGatlingGun(Scene& s) {
+    BarMats m{s};
+    int olive = m.Metal({104, 100, 24}, 0.45f), oliveDark = m.Metal({64, 62, 12}, 0.4f), black = m.Metal({34, 34, 40}, 0.6f);
+    int barrel = m.Metal({120, 124, 136}, 1.1f), steel = m.Metal({160, 164, 172});
+    int brass = m.Metal({236, 200, 60}, 1.1f), tip = m.Metal({160, 100, 44}, 0.9f);
+    s.Frustum({0, 1.5f, -20}, {0, 1.5f, -8}, 5.4f, 5.4f, olive);          // drum
+    s.Frustum({0, 1.5f, -21}, {0, 1.5f, -20}, 4.2f, 5.4f, oliveDark);
+    s.Frustum({0, 1.5f, -8}, {0, 1.5f, -6.5f}, 5.0f, 4.0f, oliveDark);
+    for (int r = 0; r < 4; ++r) s.Sphere({4.2f, 1.5f + (r - 1.5f) * 2.6f, -19.2f}, 0.6f, steel);  // bolts on the back rim
+    s.Box({0, 8.0f, -13}, {}, {0.9f, 0.8f, 5.5f}, black);                  // carrying handle
+    for (float z : {-17.5f, -8.5f}) s.Box({0, 6.6f, z}, {}, {0.8f, 1.2f, 0.8f}, black);
+    s.Box({5.0f, 1.5f, -14}, {}, {0.6f, 0.6f, 2.2f}, black);               // crank on the side
+    s.Sphere({5.4f, 1.5f, -16.5f}, 1.0f, steel);
+    std::size_t barrels = s.Count();
+    s.Frustum({0, 0, -7}, {0, 0, 21}, 1.2f, 1.2f, black);
+    for (int b = 0; b < 6; ++b) {
+        float a = (b * 60 + 30) * 3.14159265f / 180;
+        Vec3 at{2.5f * std::cos(a), 2.5f * std::sin(a), 0};
+        s.Frustum(at + Vec3{0, 0, -7}, at + Vec3{0, 0, 22}, 0.95f, 0.95f, barrel);
+    }
+    s.Translate(barrels, {0, 1.5f, 0});
+    for (float z : {1.0f, 16.0f}) s.Frustum({0, 1.5f, z}, {0, 1.5f, z + 1.6f}, 3.9f, 3.9f, olive);
+    // The belt out of the drum's feed, sagging back under it.
+    for (int c = 0; c < 6; ++c) {
+        float sag = 1.2f * std::sin(c * 3.14159265f / 5);
+        Vec3 at{1.5f, -4.6f - sag, -9.0f - c * 2.0f};
+        s.Frustum(at + Vec3{0, 0.6f, 0}, at + Vec3{0, -2.0f, 0}, 0.75f, 0.75f, brass);
+        s.Frustum(at + Vec3{0, -2.0f, 0}, at + Vec3{0, -3.0f, 0}, 0.7f, 0.25f, tip);
+        s.Box(at + Vec3{0, 0.9f, 0}, {}, {0.9f, 0.4f, 0.95f}, black);
+    }
+}
+
+bk::Picture BarWeapon(int weapon) {
+    Scene scene;
+    switch (weapon) {
+    case 0: BarKnife(scene); break;
+    case 1: BarPistol(scene); break;
+    case 2: BarMachineGun(scene); break;
+    default: BarGatlingGun(scene); break;
+    }
+    const int f = kBarWeaponFine;
+    Camera cam;
+    cam.yaw = 90;     // the right side, the muzzle to the right
+    cam.pitch = 10;   // a little from above, so the top of the gun shows
+    cam.scale = float(f);
+    cam.originX = kBarWeaponW * f / 2.0f;
+    cam.originY = kBarWeaponH * f / 2.0f;
+    cam.ambient = 0.42f;
+    Canvas big(kBarWeaponW * f, kBarWeaponH * f);
+    if (weapon == 0) BarKnifeBlade(big, cam.originX, cam.originY, cam.scale);
     RenderScene(scene, cam, big);
-    Canvas c = Downsample(big, 4);
-    for (auto& o : c.opaque) o = 1;
-    return Flat(c);
+    Canvas gun = Downsample(big, f);
+    Outline(gun, 0.5f, 1.5f, 0.8f);
+
+    // The gun over the box colour, a shadow one pixel down and right.
+    Canvas c(kBarWeaponW, kBarWeaponH, kBarBox);
+    const Rgb shadow = Scale(kBarBox, 0.45f);
+    for (int y = 0; y < kBarWeaponH; ++y)
+        for (int x = 0; x < kBarWeaponW; ++x)
+            if (gun.IsOpaque(x - 1, y - 1) && !gun.IsOpaque(x, y)) c.At(x, y) = shadow;
+    for (int y = 0; y < kBarWeaponH; ++y)
+        for (int x = 0; x < kBarWeaponW; ++x)
+            if (gun.IsOpaque(x, y)) c.At(x, y) = gun.At(x, y);
+    bk::Picture p = ToPicture(c, 3.0f);
+    for (int y = 0; y < kBarWeaponH; ++y)
+        for (int x = 0; x < kBarWeaponW; ++x)
+            if (!gun.IsOpaque(x, y)) p.pixels[y * kBarWeaponW + x] = NearestPaletteIndex(c.At(x, y));
+    return p;
 }
 
 bk::Picture StatusFacePicture(int damage, int glance) {

@@ -3,17 +3,20 @@
 // Each weapon is a small scene of shaded solids rendered through a
 // perspective camera at the player's eye, so it reads the way a weapon held
 // in front of the body looks: low in the view, the barrel running away into
-// the screen towards the view's centre, the muzzle small, the back of the
-// gun, the grip and the hands large and close, the forearms running on past
-// the bottom edge. The grid is the view's square middle, row 64 its centre
-// line (the overlay is drawn over the full view height, centred).
+// the screen towards the middle, the muzzle small, the back of the gun, the
+// grip and the hands large and close, the hands and forearms running on
+// past the bottom edge. At rest every weapon stays below row 88 of the
+// grid, under the feet of a figure standing three tiles ahead, so that
+// what the player faces is seen whole over it. The grid is the view's
+// square middle, row 64 its centre line (the overlay is drawn over the
+// full view height, centred).
 //
 // A weapon is modelled in its own frame (origin where the firing hand
 // grips, x right, y up, z towards the muzzle) and set into eye space by a
 // hold per frame: where the gun sits and how far it is kicked up, turned
-// and canted. The forearms are added afterwards in eye space, from the
-// placed wrists to elbows below and beside the eye, so they always reach
-// the bottom of the view.
+// and canted, and then carried low (Carried). The forearms are added
+// afterwards in eye space, from the placed wrists to elbows below and
+// beside the eye, so they always reach the bottom of the view.
 //
 // Frames: rest, then attack frames 1..4. The guns come up on frame 1,
 // shoot on frame 2 (bright muzzle flash, kick), recoil on frame 3 (the
@@ -85,6 +88,25 @@ void PlaceSolids(Scene& s, std::size_t first, const Hold& h) {
     s.Rotate(first, {}, {0, 0, 1}, -h.cant);
     s.Translate(first, h.at);
 }
+
+// Weapons are carried low, so that what stands a few tiles ahead is seen
+// whole over them: each hold is tipped muzzle down by `dip` degrees about
+// the grip (a long barrel then runs towards a point that far below the
+// view's centre, not to the centre itself), and the weapon with the hands
+// on it is moved `out` along the line of sight through the bottom middle
+// of the grid, which shrinks it towards the bottom edge without changing
+// how it looks. The forearms run from the moved wrists to the elbows.
+struct Carry {
+    float dip, out;
+};
+Hold Carried(Hold h, Carry carry) {
+    const float bottom = std::atan(kBig / 2.0f / kFocal) + kLookDown * kPi / 180;
+    h.kick -= carry.dip;
+    h.at = h.at + Vec3{0, -std::sin(bottom), std::cos(bottom)} * carry.out;
+    return h;
+}
+
+constexpr Carry kKnifeCarry{16, 30}, kPistolCarry{10, 21}, kMachineGunCarry{16, 22}, kGatlingCarry{9, 23};
 
 const Rgb kSkin{216, 154, 114}, kSleeve{112, 90, 56}, kCuff{84, 66, 40};
 
@@ -181,7 +203,9 @@ void Forearm(Scene& s, Vec3 wrist, Vec3 elbow, int skin, int sleeve, int cuff) {
 
 // The elbows: low and out to the sides, level with the eye, so the
 // forearms come up into the view from its bottom corners.
-constexpr Vec3 kRightElbow{15, -30, 1}, kLeftElbow{-15, -30, 1}, kLeftElbowOut{-7, -30, 8};
+constexpr Vec3 kRightElbow{15, -30, 1}, kLeftElbow{-15, -30, 1};
+// The left elbow under a gun held forward in both hands.
+constexpr Vec3 kLeftElbowUnder{-8, -32, 8};
 
 // ---- the muzzle flash -----------------------------------------------------------
 
@@ -218,8 +242,8 @@ bk::SpriteImage Knife(int frame) {
     static constexpr KnifeFrame kFrames[5] = {
         {{{1.2f, -11.0f, 21.0f}, -45, -10, -16}, {9, -30, 2}},   // rest: low right, the blade up and in
         {{{3.0f, -12.5f, 18.0f}, -25, -16, -6}, {9, -30, 2}},    // drawn back
-        {{{-0.6f, -8.6f, 31.0f}, -52, -6, -24}, {6, -24, 12}},   // the stab, the arm thrust into the view
-        {{{0.4f, -10.0f, 25.0f}, -48, -8, -18}, {7, -27, 7}},    // coming back
+        {{{-0.6f, -9.6f, 31.0f}, -34, -6, -24}, {6, -24, 12}},   // the stab, the arm thrust into the view
+        {{{0.4f, -10.4f, 25.0f}, -40, -8, -18}, {7, -27, 7}},    // coming back
         {{{1.6f, -11.5f, 20.5f}, -42, -11, -14}, {9, -30, 2}},   // settling
     };
     Scene s;
@@ -244,8 +268,9 @@ bk::SpriteImage Knife(int frame) {
     s.Ellipsoid({-0.9f, 8.6f, 0.25f}, Tilted(0, 0, -5), {0.32f, 7.6f, 0.3f}, edge);
     s.Box({0.2f, 6.5f, 0.16f}, {}, {0.22f, 4.2f, 0.2f}, back);  // the fuller down the middle
     const KnifeFrame& f = kFrames[frame];
-    PlaceSolids(s, first, f.hold);
-    Forearm(s, Place(f.hold, wrist), f.elbow, arm.skin, arm.sleeve, arm.cuff);
+    const Hold hold = Carried(f.hold, kKnifeCarry);
+    PlaceSolids(s, first, hold);
+    Forearm(s, Place(hold, wrist), f.elbow, arm.skin, arm.sleeve, arm.cuff);
 
     return FinishWeapon(s);
 }
@@ -298,31 +323,32 @@ bk::SpriteImage Pistol(int frame) {
     for (float x : {-1.1f, 1.1f}) s.Box({x, -4.8f, -0.6f}, Tilted(-14), {0.22f, 4.3f, 2.1f}, walnut);
     s.Box({0, -10.1f, -1.9f}, Tilted(-14), {1.25f, 0.35f, 2.6f}, dark);
     Vec3 muzzle{0, 1.4f, 17.0f + sb};
-    PlaceSolids(s, first, f.hold);
-    Forearm(s, Place(f.hold, wrist), kRightElbow, arm.skin, arm.sleeve, arm.cuff);
-    if (f.flash) MuzzleFlash(s, m, Place(f.hold, muzzle), 1.5f, 10);
+    const Hold hold = Carried(f.hold, kPistolCarry);
+    PlaceSolids(s, first, hold);
+    Forearm(s, Place(hold, wrist), kRightElbow, arm.skin, arm.sleeve, arm.cuff);
+    if (f.flash) MuzzleFlash(s, m, Place(hold, muzzle), 1.5f, 10);
 
     return FinishWeapon(s);
 }
 
 // ---- the machine gun ---------------------------------------------------------------
 
-// A machine pistol held in both hands, lower and closer than the pistol:
-// a grey steel receiver with an aperture sight, a long barrel jacket with
-// rows of cooling holes, a wooden pistol grip for the right hand, and a
-// long black magazine standing out of the left side with the left hand
-// under it.
+// A machine pistol held in both hands: a grey steel receiver with an
+// aperture sight, a long barrel jacket with rows of cooling holes, the
+// right hand round a wooden pistol grip with its finger on the trigger,
+// the long black magazine standing down in front of the trigger guard and
+// the left hand under the jacket, both forearms coming up from below.
 bk::SpriteImage MachineGun(int frame) {
     struct GunFrame {
         Hold hold;
         bool flash;
     };
     static constexpr GunFrame kFrames[5] = {
-        {{{3.4f, -12.0f, 16.0f}, 0.0f, -4.0f, 0}, false},    // rest
-        {{{3.4f, -11.6f, 16.5f}, 1.5f, -4.0f, 0}, false},    // brought up
-        {{{3.6f, -11.4f, 15.3f}, 4.0f, -3.0f, 2}, true},     // the shot
-        {{{3.3f, -11.2f, 15.0f}, 5.5f, -4.5f, -1}, false},   // the kick between shots
-        {{{3.4f, -11.8f, 15.8f}, 2.0f, -4.0f, 0}, false},    // settling
+        {{{5.0f, -10.0f, 16.0f}, 0.0f, -13.0f, 12}, false},    // rest
+        {{{5.0f, -9.6f, 16.5f}, 1.5f, -13.0f, 12}, false},     // brought up
+        {{{5.2f, -9.4f, 15.3f}, 4.0f, -12.0f, 14}, true},      // the shot
+        {{{4.9f, -9.2f, 15.0f}, 5.5f, -13.5f, 11}, false},     // the kick between shots
+        {{{5.0f, -9.8f, 15.8f}, 2.0f, -13.0f, 12}, false},     // settling
     };
     const GunFrame& f = kFrames[frame];
     Scene s;
@@ -333,8 +359,8 @@ bk::SpriteImage MachineGun(int frame) {
 
     std::size_t first = s.Count();
     Vec3 rightWrist = Fist(s, arm, 1, true);
-    // Receiver: a box with a rounded top, a lighter rear plate, the cocking
-    // handle on the right, an aperture sight at the back.
+    // Receiver: a round body with a lighter rear plate, the cocking handle
+    // on the right, an aperture sight at the back.
     const float axisY = 2.2f;
     s.Box({0, axisY - 0.6f, 4.5f}, {}, {1.7f, 1.2f, 6.5f}, steel);
     s.Frustum({0, axisY + 0.2f, -2}, {0, axisY + 0.2f, 11}, 1.7f, 1.7f, steel);
@@ -359,26 +385,32 @@ bk::SpriteImage MachineGun(int frame) {
     s.Box({0, -0.2f, 3.0f}, {}, {1.1f, 0.8f, 5.0f}, steel);
     s.Box({0, -2.3f, 3.4f}, {}, {0.3f, 0.22f, 2.0f}, steel);
     s.Box({0, -5.0f, -0.7f}, Tilted(-12), {1.25f, 5.0f, 2.2f}, wood);
-    // The magazine standing out of the left side, ribbed, and the left hand
-    // under it near the gun, palm up: the fingers curl round its front and
-    // the forearm comes up from below.
-    s.Frustum({-1.4f, axisY - 0.4f, 9.0f}, {-3.6f, axisY - 0.4f, 9.0f}, 1.3f, 1.3f, steel);
-    s.Box({-7.6f, axisY - 0.7f, 9.0f}, Tilted(0, 0, -4), {4.2f, 0.75f, 1.5f}, magazine);
+    // The magazine well under the receiver ahead of the trigger and the
+    // magazine standing down out of it, ribbed along its sides.
+    const float magazineZ = 9.5f;
+    s.Box({0, axisY - 2.0f, magazineZ}, {}, {1.3f, 1.0f, 1.5f}, steel);
+    s.Box({0, axisY - 8.4f, magazineZ + 0.4f}, Tilted(-4), {0.9f, 5.6f, 1.25f}, magazine);
     for (int rib = 0; rib < 3; ++rib)
-        s.Box({-4.6f - rib * 1.2f, axisY - 0.45f - rib * 0.08f, 9.0f}, Tilted(0, 0, -4), {0.14f, 0.8f, 1.55f}, dark);
-    s.Box({-11.8f, axisY - 1.0f, 9.0f}, Tilted(0, 0, -4), {0.3f, 0.95f, 1.65f}, dark);
+        for (float x : {-0.92f, 0.92f})
+            s.Box({x, axisY - 4.4f - rib * 1.5f, magazineZ + 0.1f}, Tilted(-4), {0.08f, 0.25f, 1.1f}, dark);
+    s.Box({0, axisY - 14.1f, magazineZ + 0.8f}, Tilted(-4), {1.1f, 0.35f, 1.45f}, dark);
+    // The left hand under the jacket, palm up: the fist's grip turned to
+    // run along the jacket, the fingers curling up over its left side and
+    // top, the wrist below it.
     std::size_t leftHand = s.Count();
-    Vec3 leftWrist = Fist(s, arm, -1, false, 0.85f);
-    const float handTurn = 90;
-    Vec3 gripAt{-6.2f, axisY - 0.9f, 8.6f};
-    s.Rotate(leftHand, {}, {0, 0, 1}, handTurn);
-    s.Translate(leftHand, gripAt);
-    leftWrist = RotateAxis(leftWrist, {0, 0, 1}, handTurn) + gripAt;
+    Vec3 leftWrist = Fist(s, arm, -1, false, 1.0f);
+    const Vec3 leftGrip{0, axisY - 0.3f, 12.5f};
+    const float leftTurn = -90, leftRoll = 35;
+    s.Rotate(leftHand, {}, {1, 0, 0}, leftTurn);
+    s.Rotate(leftHand, {}, {0, 0, 1}, leftRoll);
+    s.Translate(leftHand, leftGrip);
+    leftWrist = RotateAxis(RotateAxis(leftWrist, {1, 0, 0}, leftTurn), {0, 0, 1}, leftRoll) + leftGrip;
     Vec3 muzzle{0, axisY, 36};
-    PlaceSolids(s, first, f.hold);
-    Forearm(s, Place(f.hold, rightWrist), kRightElbow, arm.skin, arm.sleeve, arm.cuff);
-    Forearm(s, Place(f.hold, leftWrist), kLeftElbowOut, arm.skin, arm.sleeve, arm.cuff);
-    if (f.flash) MuzzleFlash(s, m, Place(f.hold, muzzle), 1.7f, 0);
+    const Hold hold = Carried(f.hold, kMachineGunCarry);
+    PlaceSolids(s, first, hold);
+    Forearm(s, Place(hold, rightWrist), kRightElbow, arm.skin, arm.sleeve, arm.cuff);
+    Forearm(s, Place(hold, leftWrist), kLeftElbowUnder, arm.skin, arm.sleeve, arm.cuff);
+    if (f.flash) MuzzleFlash(s, m, Place(hold, muzzle), 1.7f, 0);
 
     return FinishWeapon(s);
 }
@@ -459,10 +491,11 @@ bk::SpriteImage GatlingGun(int frame) {
         if (std::sin(a) > std::sin(top)) top = a;
     }
     Vec3 muzzle{3.0f * std::cos(top), 3.0f * std::sin(top), 47.2f};
-    PlaceSolids(s, first, f.hold);
-    Forearm(s, Place(f.hold, wrists[0]), kLeftElbow, arm.skin, arm.sleeve, arm.cuff);
-    Forearm(s, Place(f.hold, wrists[1]), kRightElbow, arm.skin, arm.sleeve, arm.cuff);
-    if (f.flash) MuzzleFlash(s, m, Place(f.hold, muzzle), 2.0f, frame * 22.5f);
+    const Hold hold = Carried(f.hold, kGatlingCarry);
+    PlaceSolids(s, first, hold);
+    Forearm(s, Place(hold, wrists[0]), kLeftElbow, arm.skin, arm.sleeve, arm.cuff);
+    Forearm(s, Place(hold, wrists[1]), kRightElbow, arm.skin, arm.sleeve, arm.cuff);
+    if (f.flash) MuzzleFlash(s, m, Place(hold, muzzle), 2.0f, frame * 22.5f);
 
     return FinishWeapon(s);
 }

@@ -23,6 +23,7 @@
 #include "frame/gamesound.h"
 #include "frame/playloop.h"
 #include "mkdata/demos/autopilot.h"
+#include "mkdata/demos/digest.h"
 #include "platform/clock.h"
 #include "platform/input.h"
 #include "render/raycast.h"
@@ -133,21 +134,6 @@ DemoSession::~DemoSession() {
 
 namespace {
 
-class Hash {
-public:
-    void Add(std::int64_t value) {
-        const auto bits = static_cast<std::uint64_t>(value);
-        for (int i = 0; i < 8; ++i) {
-            value_ ^= (bits >> (8 * i)) & 0xFF;
-            value_ *= 0x100000001B3ull;
-        }
-    }
-    std::uint64_t value() const { return value_; }
-
-private:
-    std::uint64_t value_ = 0xCBF29CE484222325ull;
-};
-
 DemoPose PlayerPose() {
     return {playerObject->posX, playerObject->posY, playerObject->angleDeg, progress.health};
 }
@@ -162,7 +148,7 @@ WorldDigest CurrentWorldDigest() {
     digest.kills = progress.kills;
     digest.treasure = progress.treasureFound;
     digest.levelTics = progress.levelTics;
-    Hash hash;
+    Fnv64 hash;
     for (const ActorObject* actor = playerObject; actor != nullptr; actor = actor->nextActor) {
         hash.Add(static_cast<int>(actor->actorKind));
         hash.Add(actor->posX);
