@@ -200,10 +200,10 @@ TEST_F(StockDemos, DemoPlayerFollowsItsRoute) {
     }
 }
 
-// The first floors are fair to a new player at difficulty 2, and ask more
-// of one as they go: the demo player, taking the way a newcomer would,
-// reaches each lift alive, and on the first floor finds ammunition before
-// more than two enemies have come for it.
+// The first floors are fair to a new player at difficulty 2: the demo
+// player, taking the way a newcomer would, reaches each lift alive, and on
+// the first floor finds ammunition before more than two enemies have come
+// for it.
 TEST_F(StockDemos, TheFirstFloorsCanBeWalkedThroughAtDifficultyTwo) {
     using Op = stock::RouteStep::Op;
     struct Case {
