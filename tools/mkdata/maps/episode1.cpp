@@ -240,7 +240,7 @@ std::vector<LevelPlan> Episode1() {
     // marksmen wait in the lanes; the range master keeps the gold key. One
     // weapon rack slides aside.
     floors.push_back({
-        "Armoury", &kKeep, kNorth, {},
+        "Armoury", &kKeep, kNorth, {.textured = true},
         {
             "################################################",
             "#############################C.....C############",
@@ -444,7 +444,7 @@ std::vector<LevelPlan> Episode1() {
     // hall and carries the key to the gate behind it; past the gate lies the
     // way out of the keep.
     floors.push_back({
-        "Warlord's Tower", &kKeep, kNorth, {},
+        "Warlord's Tower", &kKeep, kNorth, {.textured = true},
         {
             "##############################################",
             "#####################,,,######################",
@@ -502,7 +502,7 @@ std::vector<LevelPlan> Episode1() {
     // chambers; in the ossuary at their heart the dead do not rest, and no
     // door will let them out. Three of the vaults are walled up.
     floors.push_back({
-        "Crypt", &kDungeon, kEast, {.shade = 2},
+        "Crypt", &kDungeon, kEast, {.shade = 2, .textured = true},
         {
             "####1.$...$.1#######################J.......J###",
             "####C.......C#######################..$.U.$..###",
