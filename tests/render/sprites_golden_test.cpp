@@ -43,7 +43,7 @@ TEST_F(StockViews, TheGreatHallFromItsEastEnd) {
     BuildFirstFloor();
     NewViewSize(kFullScreenViewSize);
     progress.weapon = -1;  // the room alone
-    PlaceViewer(36.6, 22.6, 200);
+    PlaceViewer(37.5, 26.5, 180);
     RenderFrame();
     ExpectGolden("stock_hall_sprites");
 }
@@ -51,7 +51,7 @@ TEST_F(StockViews, TheGreatHallFromItsEastEnd) {
 TEST_F(StockViews, TheGreatHallCloseByWithThePistol) {
     BuildFirstFloor();
     NewViewSize(kFullScreenViewSize);
-    PlaceViewer(35.5, 22.8, 235);
+    PlaceViewer(37.5, 25.2, 250);
     RenderFrame();
     ExpectGolden("stock_hall_sprites_near");
 }

@@ -163,12 +163,12 @@ TEST_F(StockViews, DoorsHalfOpenAndTheFrameBesideAnOpenOne) {
         StockView view;
         std::vector<DoorSlide> doors;
     } cases[] = {
-        // A plain door half open into the dining hall, its frame on both sides.
-        {{"stock_door_half_open", 0, 0, 18.5, 34.4, 90}, {{1, 0x8000, 0}}},
+        // A plain door half open from the gallery into the mess hall, its frame on both sides.
+        {{"stock_door_half_open", 0, 0, 31.5, 33.4, 90}, {{4, 0x8000, 0}}},
         // The gold-key door half open, and through it the lift's door a quarter open.
-        {{"stock_key_door_half_open", 0, 0, 44.5, 34.4, 90}, {{3, 0x8000, 1}, {0, 0x4000, 5}}},
+        {{"stock_key_door_half_open", 0, 0, 31.5, 22.4, 90}, {{1, 0x8000, 1}, {0, 0x4000, 5}}},
         // Close beside the door tile of an open door: the frame fills the left side.
-        {{"stock_door_frame", 0, 0, 18.5, 33.4, 110}, {{1, 0xFFFF, 0}}},
+        {{"stock_door_frame", 0, 0, 31.5, 32.4, 110}, {{4, 0xFFFF, 0}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view.golden);
@@ -220,8 +220,8 @@ TEST_F(StockViews, FoggedFloorsWithTheirFogAndWithout) {
         int shadeCode;
         const char* unfoggedGolden;
     } cases[] = {
-        // The cell block's black fog down the guard hall.
-        {{"stock_fog_black", 0, 2, 40.5, 29.5, 180}, 1, "stock_fog_black_off"},
+        // The cell block's black fog down the corridor past the cells.
+        {{"stock_fog_black", 0, 2, 47.5, 32.5, 180}, 1, "stock_fog_black_off"},
         // The sunken chapel's grey haze along its marble hall.
         {{"stock_fog_grey", 4, 9, 21.5, 43.5, 0}, 4, "stock_fog_grey_off"},
     };

@@ -176,7 +176,7 @@ TEST_F(StockDemos, DemoPlayerFollowsItsRoute) {
         {"opens a door from beside it and stays", 0, {{Op::open, 31, 35}}, 31, 36, 90, 0, 1, 0, false},
         {"walks through two doors to a tile", 0, {{Op::go, 44, 37}}, 44, 37, -1, 0, 2, 0, true},
         {"gives up a waypoint in a wall and goes on", 0, {{Op::go, 24, 40}, {Op::go, 31, 38}}, 31, 38, -1, 1, 0, 0, true},
-        {"never steps on a hint book", 0, {{Op::go, 15, 30}}, 31, 43, -1, 1, 0, 0, true},
+        {"never steps on a hint book", 0, {{Op::go, 28, 42}, {Op::wait, 1}, {Op::go, 12, 43}}, 28, 42, -1, 1, 0, 0, true},
         {"pushes a secret wall and follows it", 5, {{Op::go, 25, 47}, {Op::push, 24, 47}, {Op::go, 22, 47}}, 22, 47, -1,
          0, 0, 1, true},
     };
@@ -196,6 +196,51 @@ TEST_F(StockDemos, DemoPlayerFollowsItsRoute) {
         if (c.centred) {
             EXPECT_LE(std::abs((playerObject->posX & 0xFFFF) - 0x8000), 0x3000);
             EXPECT_LE(std::abs((playerObject->posY & 0xFFFF) - 0x8000), 0x3000);
+        }
+    }
+}
+
+// The first floors are fair to a new player at difficulty 2: the demo
+// player, taking the way a newcomer would, reaches each lift alive, and on
+// the first floor finds ammunition before more than two enemies have come
+// for it.
+TEST_F(StockDemos, TheFirstFloorsCanBeWalkedThroughAtDifficultyTwo) {
+    using Op = stock::RouteStep::Op;
+    struct Case {
+        const char* what;
+        int floor;
+        std::vector<stock::RouteStep> route;
+        int liftX, liftY;       // the tile before the exit switch
+        int enemiesBeforeAmmo;  // at most
+    };
+    const Case cases[] = {
+        {"the gatehouse: gallery, store, quarters for the key, mess hall, lift", 0,
+         {{Op::go, 31, 36}, {Op::go, 31, 33}, {Op::go, 50, 33}, {Op::go, 54, 33}, {Op::go, 54, 41},
+          {Op::go, 49, 41}, {Op::go, 50, 43}, {Op::go, 45, 37}, {Op::go, 45, 33}, {Op::go, 31, 32},
+          {Op::go, 31, 25}, {Op::go, 31, 19}, {Op::go, 32, 15}, {Op::push, 33, 15}},
+         32, 15, 2},
+        {"the barracks: drill hall, dormitory for the key, store, lift", 1,
+         {{Op::go, 32, 47}, {Op::go, 22, 42}, {Op::go, 19, 42}, {Op::go, 10, 46}, {Op::go, 9, 47},
+          {Op::go, 19, 42}, {Op::go, 40, 42}, {Op::go, 45, 42}, {Op::go, 53, 36}, {Op::go, 53, 31},
+          {Op::go, 53, 27}, {Op::go, 54, 25}, {Op::push, 55, 25}},
+         54, 25, -1},
+        {"the cell block: guard room, round to the warden's office for the key, lift", 2,
+         {{Op::go, 12, 32}, {Op::go, 21, 32}, {Op::go, 29, 31}, {Op::go, 29, 28}, {Op::go, 42, 28},
+          {Op::go, 29, 29}, {Op::go, 29, 31}, {Op::go, 47, 31}, {Op::go, 47, 27}, {Op::go, 53, 27},
+          {Op::go, 53, 31}, {Op::go, 54, 37}, {Op::push, 55, 37}},
+         54, 37, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const stock::RecordedDemo walked = stock::RecordRoute(c.floor, c.route, 20000, 2);
+        EXPECT_EQ(walked.exitReason, 1) << "the exit was not reached";
+        EXPECT_EQ(walked.end.player.x >> 16, c.liftX) << "not in the lift";
+        EXPECT_EQ(walked.end.player.y >> 16, c.liftY) << "not in the lift";
+        EXPECT_GT(walked.end.player.health, 0);
+        EXPECT_EQ(walked.stepsDropped, 0);
+        if (c.enemiesBeforeAmmo >= 0) {
+            EXPECT_GE(walked.enemiesBeforeAmmo, 0) << "no ammunition picked up";
+            EXPECT_LE(walked.enemiesBeforeAmmo, c.enemiesBeforeAmmo);
         }
     }
 }

@@ -13,6 +13,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <stdexcept>
 #include <utility>
 
@@ -48,19 +49,21 @@ using Op = RouteStep::Op;
 struct DemoRoute {
     int floor;  // of the first episode
     std::vector<RouteStep> steps;
+    int difficulty = kDemoDifficulty;
 };
 
 const std::array<DemoRoute, kStockDemoCount>& Routes() {
     static const std::array<DemoRoute, kStockDemoCount> routes = {{
-        // The gatehouse: out of the start hall, the hound in the corridor,
-        // the guard of the east room and its stores, then the west room.
-        {0, {{Op::go, 31, 36}, {Op::go, 31, 34}, {Op::go, 44, 34}, {Op::go, 44, 37}, {Op::go, 47, 39},
-             {Op::go, 44, 40}, {Op::go, 44, 34}, {Op::run, 18, 34}, {Op::go, 18, 37}, {Op::go, 20, 39},
-             {Op::go, 22, 42}, {Op::go, 15, 39}, {Op::wait, 20}}},
-        // The barracks: the hound of the drill hall, the west dormitory with
-        // its guards and the key, then the locked store across the hall.
-        {1, {{Op::go, 31, 40}, {Op::go, 22, 41}, {Op::go, 16, 44}, {Op::go, 13, 43}, {Op::go, 18, 37},
-             {Op::go, 22, 41}, {Op::go, 40, 40}, {Op::go, 45, 41}, {Op::go, 46, 38}, {Op::wait, 30}}},
+        // The gatehouse: the clip by the start, out into the portrait
+        // gallery and its guards, east to the store and its ammunition,
+        // then through to the officer's quarters.
+        {0, {{Op::go, 31, 36}, {Op::go, 31, 33}, {Op::go, 50, 33}, {Op::go, 54, 33}, {Op::go, 54, 38},
+             {Op::go, 54, 41}, {Op::go, 49, 41}, {Op::go, 44, 39}, {Op::wait, 20}}},
+        // The barracks: across the drill hall past its hound into the
+        // dormitory for the silver key, then back over the hall to the
+        // quartermaster's store.
+        {1, {{Op::go, 32, 47}, {Op::go, 22, 42}, {Op::go, 19, 42}, {Op::go, 10, 46}, {Op::go, 9, 47},
+             {Op::go, 19, 42}, {Op::go, 40, 42}, {Op::go, 45, 42}, {Op::wait, 10}}},
         // The library: the reading hall from its door, then the east stacks
         // with the key, and the loose panel to the hoard behind them.
         {6, {{Op::go, 30, 42}, {Op::go, 30, 39}, {Op::go, 42, 39}, {Op::go, 44, 42}, {Op::go, 44, 46},
@@ -195,6 +198,14 @@ std::vector<bool> PickupsLying() {
     return lying;
 }
 
+bool IsEnemy(ActorKind kind) {
+    switch (kind) {
+    case ActorKind::rifleman: case ActorKind::striker: case ActorKind::gunner: case ActorKind::hound:
+    case ActorKind::marksman: return true;
+    default: return false;
+    }
+}
+
 int PickupsTaken(const std::vector<bool>& before) {
     int taken = 0;
     for (std::size_t i = 0; i < before.size() && staticList + i < laststatobj; ++i)
@@ -208,7 +219,7 @@ int PickupsTaken(const std::vector<bool>& before) {
 RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
     // As the title starts a demo.
     BeginNewGame(1, 0);
-    progress.difficulty = 3;
+    progress.difficulty = static_cast<std::int16_t>(route.difficulty);
     progress.floorIndex = static_cast<std::int16_t>(route.floor);
     startGameRequested = false;
     demoPlayback = true;
@@ -221,6 +232,7 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
     // it; one record more, so that its end is never reached while recording.
     std::vector<std::uint8_t> records(kDemoRecordSize * (static_cast<std::size_t>(frameLimit) + 1));
     Autopilot pilot(route.steps);
+    std::set<const ActorObject*> met;
     int frames = 0;
     while (frames < frameLimit && (frames < frameMinimum || !pilot.Finished())) {
         const DemoRecord record = pilot.NextRecord();
@@ -232,6 +244,7 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
         demoEnd = records.data() + records.size();
         const std::vector<bool> lying = PickupsLying();
         const int killsBefore = progress.kills;
+        const int ammoBefore = progress.ammo;
 
         // As the play loop runs a frame, with the view drawn (drawing marks
         // what the player has seen, which wakes actors) but not shown.
@@ -245,6 +258,15 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
         demo.poses.push_back(PlayerPose());
         demo.pickups += PickupsTaken(lying);
         demo.kills += progress.kills - killsBefore;
+        // An enemy is met once it comes for the player; one killed before
+        // it could was met too.
+        for (const ActorObject* actor = playerObject->nextActor; actor != nullptr; actor = actor->nextActor) {
+            if (IsEnemy(actor->actorKind) &&
+                ((actor->actorFlags & kActorAttackMode) != 0 || (actor->actorFlags & kActorShootable) == 0))
+                met.insert(actor);
+        }
+        if (demo.enemiesBeforeAmmo < 0 && progress.ammo > ammoBefore)
+            demo.enemiesBeforeAmmo = static_cast<int>(met.size());
         if (exitReason != 0) break;
     }
     demo.end = CurrentWorldDigest();
@@ -264,8 +286,8 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
 
 }  // namespace
 
-RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit) {
-    return Play({floor, steps}, frameLimit, 0);
+RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit, int difficulty) {
+    return Play({floor, steps, difficulty}, frameLimit, 0);
 }
 
 RecordedDemo MakeDemo(const std::string& name, int floor, const std::vector<RouteStep>& steps) {

@@ -85,12 +85,17 @@ struct RecordedDemo {
     int stepsLeft = 0;                // route steps the demo ended before
     int stepsDropped = 0;             // given up for want of headway
     int exitReason = 0;               // why the level ended, 0 if it goes on
+    // Enemies that had come for the player (or fallen to it) by the frame of
+    // the first ammunition picked up; -1 when none was.
+    int enemiesBeforeAmmo = -1;
 };
 
 // A route of the demo player on a floor of the first episode, set up and
-// played as a demo, until the route is done, the frames run out or the level
-// ends.
-RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit);
+// played as a demo (at the demos' difficulty 3 unless another is given),
+// until the route is done, the frames run out or the level ends.
+constexpr int kDemoDifficulty = 3;
+RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit,
+                         int difficulty = kDemoDifficulty);
 // The same made into a demo: 20 to 60 seconds (idling at the end of a short
 // route, cut off at 60), ending alive - a route the player dies on ends 2 s
 // before the death. Ends mkdata's build (an exception naming the demo) when
