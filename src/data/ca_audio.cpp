@@ -8,6 +8,7 @@
 // The sound manager reads the effect chunks and music tracks; the level start
 // and the control panel call CA_LoadSoundsForMode after a mode may have
 // changed.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -90,10 +91,27 @@ void CA_OpenAudioFiles() {
 
 // Chunks ----------------------------------------------------------------------------------
 
-std::int32_t CA_AudioChunkSize(int chunk) {
+namespace {
+
+// The offsets are 32 bits wide, so a chunk in a sparse file of 2 GiB or more
+// can be longer than a signed 32-bit size holds; it is measured unsigned.
+std::uint32_t ChunkBytes(int chunk) {
     if (chunk < 0 || chunk >= audioStartCount - 1)
         Quit("%s: there is no audio chunk %i", audioHeaderName, chunk);
-    return static_cast<std::int32_t>(audioStarts[chunk + 1] - audioStarts[chunk]);
+    return audioStarts[chunk + 1] - audioStarts[chunk];
+}
+
+void RefuseLongChunk(int chunk, std::uint32_t size, std::uint32_t limit) {
+    if (size > limit)
+        Quit("%s: chunk %i is %u bytes long; it can hold at most %u", audioFileName, chunk, size, limit);
+}
+
+}  // namespace
+
+std::int32_t CA_AudioChunkSize(int chunk) {
+    const std::uint32_t size = ChunkBytes(chunk);
+    RefuseLongChunk(chunk, size, INT32_MAX);
+    return static_cast<std::int32_t>(size);
 }
 
 namespace {
@@ -123,25 +141,25 @@ bool IsToneEffect(int chunk) { return chunk >= kToneEffectsStart && chunk < kTon
 bool IsFMEffect(int chunk) { return chunk >= kFMEffectsStart && chunk < kFMEffectsStart + kNumEffects; }
 
 // Sizes are checked before anything is allocated or read, so a chunk that
-// spans a sparse file is refused without being read.
-void CheckChunkSize(int chunk, std::int32_t size) {
-    std::int32_t limit = 0;
+// spans a sparse file is refused without being read. Returns the size.
+std::int32_t CheckedChunkSize(int chunk) {
+    std::uint32_t limit = INT32_MAX;
     if (chunk >= kMusicStart)
         limit = kMaxMusicChunkBytes;
     else if (IsToneEffect(chunk))
         limit = kToneHeaderBytes + kMaxEffectDataBytes;
     else if (IsFMEffect(chunk))
         limit = kFMHeaderBytes + kMaxEffectDataBytes;
-    if (limit != 0 && size > limit)
-        Quit("%s: chunk %i is %i bytes long; it can hold at most %i", audioFileName, chunk, size, limit);
+    const std::uint32_t size = ChunkBytes(chunk);
+    RefuseLongChunk(chunk, size, limit);
+    return static_cast<std::int32_t>(size);
 }
 
 }  // namespace
 
 std::int32_t CA_LoadAudioChunk(int chunk) {
-    const std::int32_t size = CA_AudioChunkSize(chunk);
+    const std::int32_t size = CheckedChunkSize(chunk);
     if (audioChunks[chunk] != nullptr) return size;
-    CheckChunkSize(chunk, size);
     // The sound manager reads a tone effect's length and priority.
     if (IsToneEffect(chunk) && size < kToneHeaderBytes)
         Quit("%s: tone effect chunk %i is too short", audioFileName, chunk);
@@ -161,9 +179,8 @@ std::int32_t CA_LoadAudioChunk(int chunk) {
 }
 
 void CA_LoadFMSoundChunk(int chunk) {
-    const std::int32_t size = CA_AudioChunkSize(chunk);
+    const std::int32_t size = CheckedChunkSize(chunk);
     if (audioChunks[chunk] != nullptr) return;
-    CheckChunkSize(chunk, size);
     if (size < kFMHeaderBytes) Quit("%s: FM effect chunk %i is too short", audioFileName, chunk);
 
     if (!data_io::ReadAt(audioFileHandle, audioStarts[chunk], readBuffer, kFMHeaderBytes))

@@ -2,6 +2,9 @@
 // refused files; and the start-up and shutdown of all data files together.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -204,6 +207,61 @@ TEST_F(AudioFileTest, HeadersThatDoNotDescribeTheFileAreRefused) {
     CA_OpenAudioFiles();
     EXPECT_QUITS(CA_LoadAudioChunk(kMusicStart + 3), "audiohed.bk6: there is no audio chunk 264");
     EXPECT_QUITS(CA_LoadAudioChunk(-1), "audiohed.bk6: there is no audio chunk -1");
+}
+
+// A chunk of 2 GiB or more in a sparse audio file: its size does not fit the
+// reader's 32-bit signed sizes, and it must be refused by what it claims
+// before anything is allocated or read.
+TEST_F(AudioFileTest, ChunksOfTwoGigabytesOrMoreAreRefusedBeforeTheyAreRead) {
+    const bk::AudioFiles good = bk::AudioFilesBytes(bk::AudioChunksFrom(MakeContent()));
+    // Opens a hole of `gap` bytes after `chunk`: the chunk grows by it, the
+    // later chunks move with their offsets.
+    auto spread = [&](int chunk, std::uint32_t gap) {
+        bk::AudioFiles files = good;
+        const std::uint32_t end = data_io::U32At(good.header.data() + 4 * (chunk + 1));
+        for (std::size_t i = 4 * static_cast<std::size_t>(chunk + 1); i + 4 <= files.header.size(); i += 4)
+            bk::SetU32(files.header, i, data_io::U32At(good.header.data() + i) + gap);
+        Write("audiohed.bk6", files.header);
+        Write("audiot.bk6", bk::Bytes(good.data.begin(), good.data.begin() + end));
+        const int handle = open("audiot.bk6", O_WRONLY);
+        ASSERT_GE(handle, 0);
+        const bk::Bytes rest(good.data.begin() + end, good.data.end());
+        ASSERT_EQ(ftruncate(handle, static_cast<off_t>(end) + gap + static_cast<off_t>(rest.size())), 0);
+        ASSERT_EQ(pwrite(handle, rest.data(), rest.size(), static_cast<off_t>(end) + gap),
+                  static_cast<ssize_t>(rest.size()));
+        close(handle);
+    };
+    auto sizeAfter = [&](int chunk, std::uint32_t gap) {
+        return std::to_string(data_io::U32At(good.header.data() + 4 * (chunk + 1)) -
+                              data_io::U32At(good.header.data() + 4 * chunk) + gap);
+    };
+    struct Case {
+        int chunk;
+        std::uint32_t gap;
+        std::string limit;
+    };
+    const Case cases[] = {
+        {263, 0x80000000u, "65537"},  // the last music track, just past 2 GiB
+        {262, 0xE0000000u, "65537"},  // a track in the middle, 3.5 GiB
+        {93, 0x80000000u, "65559"},   // an FM effect
+        {7, 0xFFFF0000u, "65542"},    // a tone effect, near 4 GiB
+        {200, 0x80000000u, "2147483647"},  // a chunk the program never reads
+    };
+    for (const Case& c : cases) {
+        const std::string message = "audiot.bk6: chunk " + std::to_string(c.chunk) + " is " +
+                                    sizeAfter(c.chunk, c.gap) + " bytes long; it can hold at most " + c.limit;
+        SCOPED_TRACE(message);
+        spread(c.chunk, c.gap);
+        CA_OpenAudioFiles();
+        if (c.chunk >= kFMEffectsStart && c.chunk < kUnusedEffectsStart) {
+            EXPECT_QUITS(CA_LoadFMSoundChunk(c.chunk), message);
+        } else if (c.chunk < kMusicStart && c.chunk >= kUnusedEffectsStart) {
+            EXPECT_QUITS(CA_AudioChunkSize(c.chunk), message);
+        } else {
+            EXPECT_QUITS(CA_LoadAudioChunk(c.chunk), message);
+        }
+        CA_CloseDataFiles();
+    }
 }
 
 TEST_F(AudioFileTest, MissingOrEmptyAudioFilesCannotBeOpened) {

@@ -1,11 +1,12 @@
 // The real program against damaged files: for every data file and the
 // configuration, something that is no file (a named pipe, a directory, a
 // link to itself, a file it may not read), files cut short and offsets far
-// past the data. A damaged data file ends the program at once with a message
-// that names the file (never waiting on it, never writing the
-// configuration); a damaged configuration is reported and the program
-// carries on with its defaults. A program that waits on a file is caught by
-// the run's time limit.
+// past the data; and audio chunks the program reads only later (effects of
+// length 0, a chunk longer than any file could hold). A damaged data file
+// ends the program at once with a message that names the file (never
+// waiting on it, never writing the configuration); a damaged configuration
+// is reported and the program carries on with its defaults. A program that
+// waits on a file is caught by the run's time limit.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -14,12 +15,14 @@
 
 #include <chrono>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "support/fixture_dataset.h"
 #include "support/program.h"
+#include "support/xsession.h"
 
 namespace {
 
@@ -212,6 +215,112 @@ TEST_P(DamagedFiles, EndAtOnceNamingTheFileOrCarryOn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFile, DamagedFiles, ::testing::ValuesIn(Cases()),
+                         [](const auto& info) { return info.param.name; });
+
+// Effects and music are read only once the program is past its prompts: the
+// menu track after the notice screen, the effects of the sound mode when the
+// control panel opens. These cases run on a virtual display, a key pressed
+// now and then until the program ends.
+struct LateCase {
+    std::string name;
+    std::string config;  // the stored configuration
+    std::function<void(const ScratchDir&)> damage;
+    std::string mentions;
+};
+
+void PrintTo(const LateCase& c, std::ostream* out) { *out << c.name; }
+
+// The chunk's offset in the audio file, from the fixture's header.
+std::uint32_t ChunkStart(const ScratchDir& dir, int chunk) {
+    return U32(dir.Read("audiohed.bk6"), 4 * static_cast<std::size_t>(chunk));
+}
+
+void ZeroEffectLength(const ScratchDir& dir, int chunk) {
+    std::string data = dir.Read("audiot.bk6");
+    SetU32(data, ChunkStart(dir, chunk), 0);
+    dir.Write("audiot.bk6", data);
+}
+
+// The chunk grows by a hole of `gap` bytes in a sparse audio file; the later
+// chunks move with their offsets.
+void SpreadChunk(const ScratchDir& dir, int chunk, std::uint32_t gap) {
+    std::string header = dir.Read("audiohed.bk6");
+    const std::string data = dir.Read("audiot.bk6");
+    const std::uint32_t end = U32(header, 4 * static_cast<std::size_t>(chunk + 1));
+    for (std::size_t at = 4 * static_cast<std::size_t>(chunk + 1); at + 4 <= header.size(); at += 4)
+        SetU32(header, at, U32(header, at) + gap);
+    dir.Write("audiohed.bk6", header);
+    dir.Write("audiot.bk6", data.substr(0, end));
+    const int handle = open(dir.File("audiot.bk6").c_str(), O_WRONLY);
+    ASSERT_GE(handle, 0);
+    const std::string rest = data.substr(end);
+    ASSERT_EQ(pwrite(handle, rest.data(), rest.size(), static_cast<off_t>(end) + gap),
+              static_cast<ssize_t>(rest.size()));
+    close(handle);
+}
+
+std::vector<LateCase> LateCases() {
+    constexpr std::size_t kSoundModeAt = 2 + 7 * 68;  // after the magic and the high scores
+    std::string toneConfig = StoredConfig();
+    SetU32(toneConfig, kSoundModeAt, 1);
+    return {
+        {"ZeroLengthFMEffect_audiot", StoredConfig(), [](const ScratchDir& dir) { ZeroEffectLength(dir, 87 + 5); },
+         "audiot.bk6: FM effect chunk 92 has no notes (length 0)"},
+        {"ZeroLengthToneEffect_audiot", toneConfig, [](const ScratchDir& dir) { ZeroEffectLength(dir, 3); },
+         "audiot.bk6: tone effect chunk 3 has no sound data (length 0)"},
+        // The menu track (music 7) past 3.5 GiB.
+        {"HugeMusicChunk_audiohed", StoredConfig(), [](const ScratchDir& dir) { SpreadChunk(dir, 261 + 7, 0xE0000000u); },
+         "audiot.bk6: chunk 268 is "},
+    };
+}
+
+class DamagedAudioChunks : public ::testing::TestWithParam<LateCase> {};
+
+TEST_P(DamagedAudioChunks, EndWhenReadNamingTheFile) {
+    const LateCase& c = GetParam();
+    const std::string missing = MissingXTools();
+    if (!missing.empty()) GTEST_SKIP() << "needs " << missing;
+    ScratchDir work;
+    ScratchDir dir;
+    XSession x;
+    ASSERT_TRUE(x.Start(work.path())) << "no virtual display";
+    WriteFixtureDataSet(dir.path());
+    dir.Write("config.bk6", c.config);
+    c.damage(dir);
+    if (HasFatalFailure()) return;
+
+    Launch launch;
+    launch.path = BRACKMOOR_PROGRAM_PATH;
+    launch.directory = dir.path();
+    launch.env = x.ProgramEnvironment();
+    launch.env.push_back({"SDL_AUDIODRIVER", "dummy"});
+    launch.output = work.File("game.out");
+    ChildProcess game;
+    ASSERT_TRUE(game.Start(launch));
+
+    // A key every 2 s: the sign-on prompt, the notice, the title; the
+    // damaged chunk ends the program at one of them.
+    int status = -1;
+    auto lastKey = std::chrono::steady_clock::now();
+    for (int key = 0; key < 15 && status == -1; ++key) {
+        status = game.WaitForExit(2.0);
+        if (status != -1) break;
+        x.Tap("space");
+        lastKey = std::chrono::steady_clock::now();
+    }
+    if (status == -1) status = game.WaitForExit(2.0);
+    const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - lastKey);
+    const std::string output = work.Read("game.out");
+    ASSERT_NE(status, -1) << "still running after 15 keys: " << output;
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_NE(output.find(c.mentions), std::string::npos) << output;
+    // From the key that reached the chunk to the end, Quit's wait included
+    // (reported only: a loaded machine may be slow).
+    RecordProperty("milliseconds_after_key", static_cast<int>(took.count()));
+    EXPECT_EQ(dir.Read("config.bk6"), c.config) << "a fatal error never writes the configuration";
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, DamagedAudioChunks, ::testing::ValuesIn(LateCases()),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

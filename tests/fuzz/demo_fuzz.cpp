@@ -52,19 +52,8 @@ void Cleanup() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
-    for (const char* name : {"vswap.bk6", "vgadict.bk6", "vgahead.bk6", "vgagraph.bk6", "audiohed.bk6",
-                             "audiot.bk6", "hintep1.bk6", "maphead.bk6", "gamemaps.bk6"})
-        fuzz::PutStockFile(name);
-    fuzz::StartVideo();
-    PM_LoadPageFile();
-    CA_OpenDataFiles();
-    US_Start();
-    CA_LoadGraphicsChunk(1);
-    CA_LoadGraphicsChunk(98);
-    VH_BuildLatches();
-    InitWallPageTables();
+    fuzz::StartStockGame({1, 98});
     InitFlashPalettes();
-    NewViewSize(19);
     return 0;
 }
 

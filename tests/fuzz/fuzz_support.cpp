@@ -18,6 +18,7 @@
 #include "data/pm.h"
 #include "frame/quit.h"
 #include "platform/clock.h"
+#include "render/vh.h"
 #include "render/view.h"
 #include "render/vl.h"
 #include "ui/text.h"
@@ -304,6 +305,21 @@ void StartStockText(int fontChunk) {
     CA_OpenGraphicsFiles();
     CA_LoadGraphicsChunk(fontChunk);
     US_Start();
+}
+
+void StartStockGame(std::initializer_list<int> graphicsChunks) {
+    for (const char* name : {"vswap.bk6", "vgadict.bk6", "vgahead.bk6", "vgagraph.bk6", "audiohed.bk6",
+                             "audiot.bk6", "hintep1.bk6", "hintep2.bk6", "hintep3.bk6", "hintep4.bk6",
+                             "hintep5.bk6", "hintep6.bk6", "maphead.bk6", "gamemaps.bk6"})
+        PutStockFile(name);
+    StartVideo();
+    PM_LoadPageFile();
+    CA_OpenDataFiles();
+    US_Start();
+    for (int chunk : graphicsChunks) CA_LoadGraphicsChunk(chunk);
+    VH_BuildLatches();
+    InitWallPageTables();
+    NewViewSize(19);
 }
 
 }  // namespace fuzz

@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 
 namespace fuzz {
@@ -56,5 +57,12 @@ void StartVideo();
 // The stock graphics files opened, with the video above, the picture table,
 // the given font chunk and the text layer: what a target that prints needs.
 void StartStockText(int fontChunk);
+
+// What a target that builds and plays levels needs, done once: every stock
+// file in place, the page file loaded, the map, graphics and audio files
+// opened (which also gives the plane buffers, allocated outside the
+// tracking), the text layer, the given graphics chunks, the latches, the
+// wall pages and the play screen's view size.
+void StartStockGame(std::initializer_list<int> graphicsChunks);
 
 }  // namespace fuzz

@@ -1,10 +1,10 @@
 // Fuzz target: the hint texts. The input is hintep1.bk6. Every line a hint
 // book can ask for (the 42 areas of each of the ten floors, and a few past
 // them) is taken from it as a book takes it and fitted to the message box in
-// the box's font. Then the game's own hint loading runs: a level with hint
-// books in four areas is built and each book is picked up on three floors
-// (CollectPickup, which opens the file, finds the book's line and shows it
-// as during a demo).
+// the box's font. Then the game's own hint loading runs: in a level with
+// hint books in four areas (built once, at start-up) each book is picked up
+// on three floors (CollectPickup, which opens the file, finds the book's
+// line and shows it as during a demo).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -34,6 +34,7 @@ constexpr int kBookAreas[] = {0, 7, 23, 41};
 constexpr int kFloors[] = {0, 4, 9};
 
 std::uint16_t planes[3][kMapSize * kMapSize];
+StaticObject* books[std::size(kBookAreas)];
 
 void ShowEveryLine() {
     CA_LoadGraphicsChunk(kMessageFontChunk);  // a book releases it when its box is gone
@@ -54,7 +55,18 @@ void ShowEveryLine() {
         std::free(file);
     }
 
-    // A row of rooms, one per area, each with a book in its middle.
+    // The books of the level built at start-up, taken on each floor (the
+    // floor picks the lines); a book taken is only marked gone, so each
+    // is there to take again.
+    for (int floor : kFloors) {
+        progress.floorIndex = static_cast<std::int16_t>(floor);
+        for (StaticObject* book : books) CollectPickup(book);
+    }
+}
+
+// A row of rooms, one per area, each with a book in its middle: built once,
+// since the level does not depend on the input.
+void BuildBookLevel() {
     for (auto& plane : planes)
         for (std::uint16_t& code : plane) code = 0;
     for (std::uint16_t& code : planes[0]) code = 1;  // walls everywhere else
@@ -67,21 +79,17 @@ void ShowEveryLine() {
         x += 4;
     }
     planes[1][9 * kMapSize + 2] = 19;  // the player, in the first room
-    for (int floor : kFloors) {
-        progress.floorIndex = static_cast<std::int16_t>(floor);
-        for (int p = 0; p < 3; ++p) mapPlanes[p] = planes[p];
-        BuildLevelFromPlanes();
-        int books = 0;
-        for (StaticObject* item = &staticList[0]; item < laststatobj; ++item) {
-            if (item->itemKind != kHintBookKind || item->spriteNum == -1) continue;
-            CollectPickup(item);
-            ++books;
-        }
-        if (books != static_cast<int>(std::size(kBookAreas))) {
-            std::fprintf(stderr, "hints_fuzz: the level holds %d hint books, not %zu\n", books,
-                         std::size(kBookAreas));
-            std::abort();
-        }
+    for (int p = 0; p < 3; ++p) mapPlanes[p] = planes[p];
+    BuildLevelFromPlanes();
+    int count = 0;
+    for (StaticObject* item = &staticList[0]; item < laststatobj; ++item) {
+        if (item->itemKind != kHintBookKind || item->spriteNum == -1) continue;
+        if (count < static_cast<int>(std::size(books))) books[count] = item;
+        ++count;
+    }
+    if (count != static_cast<int>(std::size(books))) {
+        std::fprintf(stderr, "hints_fuzz: the level holds %d hint books, not %zu\n", count, std::size(books));
+        std::abort();
     }
 }
 
@@ -100,6 +108,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     progress.episode = 0;
     demoPlayback = true;  // a hint stays up for a set time instead of a key
     frameTics = 1;
+    BuildBookLevel();
     return 0;
 }
 

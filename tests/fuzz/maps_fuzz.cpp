@@ -89,19 +89,7 @@ void Cleanup() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();
-    for (const char* name : {"vswap.bk6", "vgadict.bk6", "vgahead.bk6", "vgagraph.bk6", "audiohed.bk6",
-                             "audiot.bk6", "hintep1.bk6", "hintep2.bk6", "hintep3.bk6", "hintep4.bk6",
-                             "hintep5.bk6", "hintep6.bk6", "maphead.bk6", "gamemaps.bk6"})
-        fuzz::PutStockFile(name);
-    fuzz::StartVideo();
-    PM_LoadPageFile();
-    CA_OpenDataFiles();  // also gives the plane buffers, allocated outside the tracking
-    US_Start();
-    CA_LoadGraphicsChunk(1);
-    CA_LoadGraphicsChunk(2);
-    VH_BuildLatches();
-    InitWallPageTables();
-    NewViewSize(19);
+    fuzz::StartStockGame({1, 2});
     return 0;
 }
 

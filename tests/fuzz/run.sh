@@ -9,6 +9,10 @@
 # fix, to see that no input of the corpus fails any more) and exits non-zero
 # if any does.
 #
+# tests/fuzz/corpus/TARGET, where present, is the kept corpus: what earlier
+# campaigns grew, minimized (-merge=1). It is replayed with the rest and
+# fuzzing starts from it.
+#
 # BUILD is a build directory configured with -DBRACKMOOR_FUZZ=ON. The stock
 # data set is made there with the ordinary build's mkdata (build/mkdata, or
 # $MKDATA) and cut into seed corpora; corpora grow in BUILD/fuzz-out/corpus,
@@ -30,12 +34,17 @@ fi
 mkdir -p "$out/seeds" "$out/corpus" "$out/findings" "$out/logs"
 python3 "$source/tests/fuzz/make_seeds.py" "$data" "$out/seeds"
 
+# The kept corpus of a target, if it has one.
+kept() {
+    if [ -d "$source/tests/fuzz/corpus/$1" ]; then echo "$source/tests/fuzz/corpus/$1"; fi
+}
+
 if [ "$seconds" = replay ]; then
     failed=0
     for target in $targets; do
         mkdir -p "$out/corpus/$target"
         if BRACKMOOR_FUZZ_DATA=$data "$build/tests/fuzz/${target}_fuzz" -runs=0 \
-            "$out/corpus/$target" "$out/seeds/$target" > "$out/logs/$target.replay.log" 2>&1; then
+            "$out/corpus/$target" "$out/seeds/$target" $(kept "$target") > "$out/logs/$target.replay.log" 2>&1; then
             echo "$target: $(grep -c . "$out/logs/$target.replay.log") log lines, no failure"
         else
             echo "$target: FAILED, see $out/logs/$target.replay.log"
@@ -58,7 +67,7 @@ for target in $targets; do
         -fork="$forks" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
         -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=3072 \
         -artifact_prefix="$out/findings/$target/" \
-        "$out/corpus/$target" "$out/seeds/$target" > "$out/logs/$target.log" 2>&1 &
+        "$out/corpus/$target" "$out/seeds/$target" $(kept "$target") > "$out/logs/$target.log" 2>&1 &
 done
 wait
 for target in $targets; do
