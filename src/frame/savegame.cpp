@@ -80,6 +80,7 @@ static_assert(kMusicAt + 4 == kSaveTailBytes);
 constexpr std::size_t kAwakeAt = 0;
 constexpr std::size_t kStateAt = 10;
 constexpr std::size_t kLinksAt = 65;  // links and three unused bytes to the end
+static_assert(kLinksAt + 8 + 3 == kActorRecordBytes);
 constexpr std::int32_t kTerminator = -1;
 
 // The state-number unit: one record of the state table.
