@@ -289,12 +289,7 @@ TEST_P(DamagedAudioChunks, EndWhenReadNamingTheFile) {
     c.damage(dir);
     if (HasFatalFailure()) return;
 
-    Launch launch;
-    launch.path = BRACKMOOR_PROGRAM_PATH;
-    launch.directory = dir.path();
-    launch.env = x.ProgramEnvironment();
-    launch.env.push_back({"SDL_AUDIODRIVER", "dummy"});
-    launch.output = work.File("game.out");
+    const Launch launch = x.GameLaunch(dir.path(), work.File("game.out"));
     ChildProcess game;
     ASSERT_TRUE(game.Start(launch));
 

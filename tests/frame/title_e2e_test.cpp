@@ -86,12 +86,7 @@ protected:
 TEST_F(TitleEndToEnd, SignOnNoticeAndTitleScreens) {
     const ProgramRun built = BuildStockDataSet(data_.path());
     ASSERT_EQ(built.status, 0) << "mkdata failed: " << built.output;
-    Launch launch;
-    launch.path = BRACKMOOR_PROGRAM_PATH;
-    launch.directory = data_.path();
-    launch.env = x_.ProgramEnvironment();
-    launch.env.push_back({"SDL_AUDIODRIVER", "dummy"});
-    launch.output = work_.File("game.out");
+    const Launch launch = x_.GameLaunch(data_.path(), work_.File("game.out"));
     ASSERT_TRUE(game_.Start(launch));
 
     // The sign-on prompt: the picture's background behind "Press a key" in

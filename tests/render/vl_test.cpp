@@ -518,12 +518,7 @@ TEST_P(FullScreenDesktop, ShowsTheWholePictureCentredAtItsAspect) {
         // anyway; the pause only makes the usual order likely.
         std::this_thread::sleep_for(std::chrono::milliseconds(1500));
     }
-    Launch launch;
-    launch.path = BRACKMOOR_PROGRAM_PATH;
-    launch.directory = data.path();
-    launch.env = x.ProgramEnvironment();
-    launch.env.push_back({"SDL_AUDIODRIVER", "dummy"});
-    launch.output = work.File("game.out");
+    const Launch launch = x.GameLaunch(data.path(), work.File("game.out"));
     ASSERT_TRUE(game.Start(launch));
 
     const PictureRect r = Fitted(c.width, c.height);

@@ -266,6 +266,16 @@ bool XSession::Start(const std::string& workDirectory, int width, int height) {
     return display_.Start(xvfb, workDirectory, width, height);
 }
 
+Launch XSession::GameLaunch(const std::string& directory, const std::string& output) const {
+    Launch launch;
+    launch.path = BRACKMOOR_PROGRAM_PATH;
+    launch.directory = directory;
+    launch.env = ProgramEnvironment();
+    launch.env.push_back({"SDL_AUDIODRIVER", "dummy"});
+    launch.output = output;
+    return launch;
+}
+
 Environment XSession::ProgramEnvironment() const {
     return {{"DISPLAY", display()}, {"SDL_VIDEODRIVER", "x11"}};
 }

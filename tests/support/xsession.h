@@ -112,6 +112,9 @@ public:
 
     // The environment for a program to show on this display through SDL.
     Environment ProgramEnvironment() const;
+    // The game in `directory` on this display, silent (SDL's dummy sound
+    // driver), its standard output going to `output`.
+    Launch GameLaunch(const std::string& directory, const std::string& output) const;
 
     // The whole screen now; false when xwd fails.
     bool Capture(RgbImage* image) const;
