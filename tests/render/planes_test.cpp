@@ -70,6 +70,30 @@ protected:
         for (int y = 0; y < viewHeight; ++y) pixels.insert(pixels.end(), viewBuffer + y * viewPitch, viewBuffer + y * viewPitch + viewWidth);
         return pixels;
     }
+    // Walls of every height across the view, in runs of `period` columns
+    // and alone, some beyond the view; the lowest of them.
+    static std::int32_t RandomWalls(std::mt19937& random, int period, int runs, int divisor) {
+        std::int32_t lowest = 1 << 30;
+        for (int x = 0; x < viewWidth; ++x) {
+            const std::int32_t run = (x / period) % runs;
+            columnHeight[x] = run == 0 ? static_cast<std::int32_t>(random() % (8 * viewHeight)) : run * 8 * viewHeight / divisor;
+            lowest = std::min(lowest, columnHeight[x]);
+        }
+        return lowest;
+    }
+    // The view drawn by `drawer` holds the same pixels as drawn by `reference`.
+    template <class Reference, class Drawer>
+    void ExpectSameAsReference(Reference reference, Drawer drawer, std::int32_t lowest) {
+        FillSurface(drawBuffer, kUntouched);
+        reference(viewBuffer, viewPitch, lowest);
+        const std::vector<std::uint8_t> expected = View();
+        FillSurface(drawBuffer, kUntouched);
+        drawer(viewBuffer, viewPitch, lowest);
+        const std::vector<std::uint8_t> drawn = View();
+        int differing = 0;
+        for (std::size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
+        EXPECT_EQ(differing, 0);
+    }
 
     std::array<std::uint16_t, 64 * 64> plane_{};
     std::uint16_t* savedPlane_ = nullptr;
@@ -178,22 +202,7 @@ TEST_F(Planes, TexturedPlanesMatchTheRuleForEveryPixel) {
         levelShadeCode = static_cast<std::uint16_t>(c.shadeCode);
         BuildShadeTables();
         PlaceEye(Tiles(c.x), Tiles(c.y), c.degrees);
-        // Walls of every height, in runs and alone, some beyond the view.
-        std::int32_t lowest = 1 << 30;
-        for (int x = 0; x < viewWidth; ++x) {
-            const std::int32_t run = (x / 7) % 5;
-            columnHeight[x] = run == 0 ? static_cast<std::int32_t>(random() % (8 * viewHeight)) : run * 8 * viewHeight / 12;
-            lowest = std::min(lowest, columnHeight[x]);
-        }
-        FillSurface(drawBuffer, kUntouched);
-        ReferenceTexturedPlanes(viewBuffer, viewPitch, lowest);
-        const std::vector<std::uint8_t> expected = View();
-        FillSurface(drawBuffer, kUntouched);
-        DrawTexturedFloorCeiling(viewBuffer, viewPitch, lowest);
-        const std::vector<std::uint8_t> drawn = View();
-        int differing = 0;
-        for (std::size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
-        EXPECT_EQ(differing, 0);
+        ExpectSameAsReference(ReferenceTexturedPlanes, DrawTexturedFloorCeiling, RandomWalls(random, 7, 5, 12));
     }
 }
 
@@ -506,24 +515,9 @@ TEST_F(Planes, CloudsMatchTheRuleForEveryPixel) {
         viewBuffer = static_cast<std::uint8_t*>(drawBuffer->pixels);
         viewPitch = drawBuffer->pitch;
         PlaceEye(Tiles(c.x), Tiles(c.y), c.degrees);
-        // Walls of every height, in runs and alone, some beyond the view.
-        std::int32_t lowest = 1 << 30;
-        for (int x = 0; x < viewWidth; ++x) {
-            const std::int32_t run = (x / 9) % 4;
-            columnHeight[x] = run == 0 ? static_cast<std::int32_t>(random() % (8 * viewHeight)) : run * 8 * viewHeight / 10;
-            lowest = std::min(lowest, columnHeight[x]);
-        }
         cloudOffsetX = c.driftX;
         cloudOffsetY = c.driftY;
-        FillSurface(drawBuffer, kUntouched);
-        ReferenceCloudSky(viewBuffer, viewPitch, lowest);
-        const std::vector<std::uint8_t> expected = View();
-        FillSurface(drawBuffer, kUntouched);
-        DrawCloudSky(viewBuffer, viewPitch, lowest);
-        const std::vector<std::uint8_t> drawn = View();
-        int differing = 0;
-        for (std::size_t i = 0; i < drawn.size(); ++i) differing += drawn[i] != expected[i];
-        EXPECT_EQ(differing, 0);
+        ExpectSameAsReference(ReferenceCloudSky, DrawCloudSky, RandomWalls(random, 9, 4, 10));
     }
     frameTics = savedTics;
 }
