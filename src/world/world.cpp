@@ -5,6 +5,7 @@
 #include "world/world.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "frame/game.h"
@@ -238,11 +239,42 @@ constexpr ObjectCodeRange kObjectCodes[] = {
 constexpr int kBoobyTrapTableEntry = 93;
 constexpr int kBeltAmmoTableEntry = 80;
 
-const ObjectCodeRange* FindObjectCode(std::uint16_t code) {
-    for (const ObjectCodeRange& range : kObjectCodes) {
-        if (code >= range.first && code <= range.last) return &range;
+// The table's entry for every code up to its last (kNoRange: none): a level
+// build finds the range of each of its 4096 cells in one step instead of a
+// walk of the table.
+constexpr std::uint16_t kLastObjectCode = std::max_element(std::begin(kObjectCodes), std::end(kObjectCodes),
+                                                           [](const ObjectCodeRange& a, const ObjectCodeRange& b) {
+                                                               return a.last < b.last;
+                                                           })->last;
+constexpr std::uint8_t kNoRange = 0xff;
+static_assert(std::size(kObjectCodes) < kNoRange);
+
+constexpr auto kObjectCodeIndex = [] {
+    std::array<std::uint8_t, kLastObjectCode + 1> index{};
+    index.fill(kNoRange);
+    // The first range that holds a code is its range.
+    for (std::size_t r = std::size(kObjectCodes); r-- > 0;) {
+        for (int code = kObjectCodes[r].first; code <= kObjectCodes[r].last; ++code)
+            index[static_cast<std::size_t>(code)] = static_cast<std::uint8_t>(r);
     }
-    return nullptr;
+    return index;
+}();
+
+// The index gives every code the range a walk of the table finds first.
+static_assert([] {
+    for (int code = 0; code <= kLastObjectCode; ++code) {
+        std::uint8_t first = kNoRange;
+        for (std::size_t r = 0; r < std::size(kObjectCodes) && first == kNoRange; ++r) {
+            if (code >= kObjectCodes[r].first && code <= kObjectCodes[r].last) first = static_cast<std::uint8_t>(r);
+        }
+        if (kObjectCodeIndex[static_cast<std::size_t>(code)] != first) return false;
+    }
+    return true;
+}());
+
+const ObjectCodeRange* FindObjectCode(std::uint16_t code) {
+    if (code > kLastObjectCode || kObjectCodeIndex[code] == kNoRange) return nullptr;
+    return &kObjectCodes[kObjectCodeIndex[code]];
 }
 
 void PlaceObject(int x, int y, std::uint16_t code) {
