@@ -2,9 +2,7 @@
 // (the floor byte, the 16-bit length, the pad byte, then 3 bytes a frame),
 // cut at 300 frames; it stands in for graphics chunk 151 and is played by
 // RunDemo on the stock floors, every frame read, stepped and drawn, whatever
-// the length field says; every tenth frame is drawn (RenderFrame is wrapped,
-// -Wl,--wrap=_Z11RenderFramev), the first among them. A floor the map file
-// lacks ends the program.
+// the length field says. A floor the map file lacks ends the program.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -29,12 +27,6 @@ constexpr int kDemoChunk = 151;
 const std::uint8_t* input = nullptr;
 std::size_t inputSize = 0;
 
-// Drawing was nine tenths of a frame's cost, and what a frame draws is the
-// stock floor seen from where the demo has walked: one frame in ten still
-// draws from every stretch of the walk.
-constexpr int kDrawEvery = 10;
-int framesRendered = 0;
-
 void Play() {
     // The chunk as the graphics reader leaves it: a block of its own with
     // its size beside it.
@@ -43,7 +35,6 @@ void Play() {
     if (inputSize != 0) std::memcpy(chunk, input, inputSize);
     graphicsChunks[kDemoChunk] = chunk;
     graphicsChunkSizes[kDemoChunk] = static_cast<std::int32_t>(inputSize);
-    framesRendered = 0;
     RunDemo(0);
 }
 
@@ -58,11 +49,6 @@ void Cleanup() {
 }
 
 }  // namespace
-
-extern "C" void __real__Z11RenderFramev();
-extern "C" void __wrap__Z11RenderFramev() {
-    if (framesRendered++ % kDrawEvery == 0) __real__Z11RenderFramev();
-}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::Init();

@@ -3,8 +3,8 @@
 // gamemaps.bk6 (the rest). Every level's planes are expanded; then the first
 // level present is built as the game loop builds it and played for 48
 // frames of the world's step (the player walking, turning, using and
-// firing; 1 to 10 tics a frame by the level's number), the first frame and
-// the twenty-fifth drawn, so that whatever the planes hold reaches the world and the
+// firing; 1 to 10 tics a frame by the level's number), every twelfth frame
+// drawn, so that whatever the planes hold reaches the world and the
 // renderer. The page file and graphics are the stock ones.
 #include <cstddef>
 #include <cstdint>
@@ -33,10 +33,7 @@ namespace {
 
 constexpr std::size_t kMapHeadBytes = 2 + 4 * kNumMaps;
 constexpr int kFrames = 48;
-// Drawing is most of a frame's cost, and one frame's view is much like the
-// next: the view where the level starts and one from half way through the
-// walk.
-constexpr int kDrawEvery = 24;
+constexpr int kDrawEvery = 12;  // drawing is most of a frame's cost; every frame's view is alike
 
 void PlayFrames() {
     for (int frame = 0; frame < kFrames && exitReason == 0; ++frame) {
