@@ -200,51 +200,6 @@ TEST_F(StockDemos, DemoPlayerFollowsItsRoute) {
     }
 }
 
-// The first floors are fair to a new player at difficulty 2: the demo
-// player, taking the way a newcomer would, reaches each lift alive, and on
-// the first floor finds ammunition before more than two enemies have come
-// for it.
-TEST_F(StockDemos, TheFirstFloorsCanBeWalkedThroughAtDifficultyTwo) {
-    using Op = stock::RouteStep::Op;
-    struct Case {
-        const char* what;
-        int floor;
-        std::vector<stock::RouteStep> route;
-        int liftX, liftY;       // the tile before the exit switch
-        int enemiesBeforeAmmo;  // at most
-    };
-    const Case cases[] = {
-        {"the gatehouse: gallery, store, quarters for the key, mess hall, lift", 0,
-         {{Op::go, 31, 36}, {Op::go, 31, 33}, {Op::go, 50, 33}, {Op::go, 54, 33}, {Op::go, 54, 41},
-          {Op::go, 49, 41}, {Op::go, 50, 43}, {Op::go, 45, 37}, {Op::go, 45, 33}, {Op::go, 31, 32},
-          {Op::go, 31, 25}, {Op::go, 31, 19}, {Op::go, 32, 15}, {Op::push, 33, 15}},
-         32, 15, 2},
-        {"the barracks: drill hall, dormitory for the key, store, lift", 1,
-         {{Op::go, 32, 47}, {Op::go, 22, 42}, {Op::go, 19, 42}, {Op::go, 10, 46}, {Op::go, 9, 47},
-          {Op::go, 19, 42}, {Op::go, 40, 42}, {Op::go, 45, 42}, {Op::go, 53, 36}, {Op::go, 53, 31},
-          {Op::go, 53, 27}, {Op::go, 54, 25}, {Op::push, 55, 25}},
-         54, 25, -1},
-        {"the cell block: guard room, round to the warden's office for the key, lift", 2,
-         {{Op::go, 12, 32}, {Op::go, 21, 32}, {Op::go, 29, 31}, {Op::go, 29, 28}, {Op::go, 42, 28},
-          {Op::go, 29, 29}, {Op::go, 29, 31}, {Op::go, 47, 31}, {Op::go, 47, 27}, {Op::go, 53, 27},
-          {Op::go, 53, 31}, {Op::go, 54, 37}, {Op::push, 55, 37}},
-         54, 37, -1},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        const stock::RecordedDemo walked = stock::RecordRoute(c.floor, c.route, 20000, 2);
-        EXPECT_EQ(walked.exitReason, 1) << "the exit was not reached";
-        EXPECT_EQ(walked.end.player.x >> 16, c.liftX) << "not in the lift";
-        EXPECT_EQ(walked.end.player.y >> 16, c.liftY) << "not in the lift";
-        EXPECT_GT(walked.end.player.health, 0);
-        EXPECT_EQ(walked.stepsDropped, 0);
-        if (c.enemiesBeforeAmmo >= 0) {
-            EXPECT_GE(walked.enemiesBeforeAmmo, 0) << "no ammunition picked up";
-            EXPECT_LE(walked.enemiesBeforeAmmo, c.enemiesBeforeAmmo);
-        }
-    }
-}
-
 // A route the player dies on still makes a demo when the death comes late
 // enough: it ends two seconds before, and plays back alive.
 TEST_F(StockDemos, ARouteThePlayerDiesOnEndsBeforeTheDeath) {

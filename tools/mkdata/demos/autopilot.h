@@ -13,13 +13,14 @@
 //
 // Contents
 //   Records ....... DemoRecord, the button bits
-//   Routes ........ RouteStep
 //   Autopilot ..... Autopilot::NextRecord, Finished, the tallies
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+#include "mkdata/demos/route.h"
 
 struct ActorObject;
 
@@ -37,20 +38,6 @@ struct DemoRecord {
 constexpr std::uint8_t kDemoAttack = 1 << 0;
 constexpr std::uint8_t kDemoUse = 1 << 3;
 constexpr std::uint8_t kDemoWeapon1 = 1 << 4;  // weapons 0..3 on bits 4..7
-
-// Routes ---------------------------------------------------------------------------
-struct RouteStep {
-    enum class Op : std::uint8_t {
-        go,    // walk to the centre of tile (a, b)
-        run,   // the same, running
-        face,  // turn to a degrees
-        wait,  // stand a frames (fighting whatever comes)
-        push,  // push the secret wall at tile (a, b), standing beside it
-        open,  // open the door at tile (a, b) without going through
-    };
-    Op op;
-    int a = 0, b = 0;
-};
 
 // Autopilot ------------------------------------------------------------------------
 class Autopilot {

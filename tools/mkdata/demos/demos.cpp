@@ -50,6 +50,7 @@ struct DemoRoute {
     int floor;  // of the first episode
     std::vector<RouteStep> steps;
     int difficulty = kDemoDifficulty;
+    int episode = 0;
 };
 
 const std::array<DemoRoute, kStockDemoCount>& Routes() {
@@ -218,7 +219,7 @@ int PickupsTaken(const std::vector<bool>& before) {
 // the display, the status bar) and the keys that a demo ignores.
 RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
     // As the title starts a demo.
-    BeginNewGame(1, 0);
+    BeginNewGame(1, route.episode);
     progress.difficulty = static_cast<std::int16_t>(route.difficulty);
     progress.floorIndex = static_cast<std::int16_t>(route.floor);
     startGameRequested = false;
@@ -286,8 +287,9 @@ RecordedDemo Play(const DemoRoute& route, int frameLimit, int frameMinimum) {
 
 }  // namespace
 
-RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit, int difficulty) {
-    return Play({floor, steps, difficulty}, frameLimit, 0);
+RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit, int difficulty,
+                         int episode) {
+    return Play({floor, steps, difficulty, episode}, frameLimit, 0);
 }
 
 RecordedDemo MakeDemo(const std::string& name, int floor, const std::vector<RouteStep>& steps) {

@@ -90,12 +90,13 @@ struct RecordedDemo {
     int enemiesBeforeAmmo = -1;
 };
 
-// A route of the demo player on a floor of the first episode, set up and
-// played as a demo (at the demos' difficulty 3 unless another is given),
-// until the route is done, the frames run out or the level ends.
+// A route of the demo player on a floor (of the first episode unless another
+// is given), set up and played as a demo (at the demos' difficulty 3 unless
+// another is given), until the route is done, the frames run out or the
+// level ends.
 constexpr int kDemoDifficulty = 3;
 RecordedDemo RecordRoute(int floor, const std::vector<RouteStep>& steps, int frameLimit,
-                         int difficulty = kDemoDifficulty);
+                         int difficulty = kDemoDifficulty, int episode = 0);
 // The same made into a demo: 20 to 60 seconds (idling at the end of a short
 // route, cut off at 60), ending alive - a route the player dies on ends 2 s
 // before the death. Ends mkdata's build (an exception naming the demo) when

@@ -33,6 +33,12 @@ namespace {
 
 Glyph Simple(Glyph::Kind kind, std::uint16_t value = 0) { return {kind, value}; }
 
+int SketchWidth(const LevelPlan& plan) {
+    int width = 0;
+    for (const char* line : plan.sketch) width = std::max<int>(width, static_cast<int>(std::char_traits<char>::length(line)));
+    return width;
+}
+
 Legend MakeCommonLegend() {
     using K = Glyph::Kind;
     Legend l = {
@@ -120,13 +126,13 @@ private:
 
     // The sketch sits in the middle of the map, inside its border.
     void ReadSketch() {
-        int height = static_cast<int>(plan_.sketch.size());
-        int width = 0;
-        for (const char* line : plan_.sketch) width = std::max<int>(width, static_cast<int>(std::char_traits<char>::length(line)));
+        const int height = static_cast<int>(plan_.sketch.size());
+        const int width = SketchWidth(plan_);
         if (width > kMapSize - 2 || height > kMapSize - 2)
             Fault(plan_, width, height, "sketch larger than 62 x 62");
-        originX_ = (kMapSize - width) / 2;
-        originY_ = (kMapSize - height) / 2;
+        const MapPoint origin = SketchOrigin(plan_);
+        originX_ = origin.x;
+        originY_ = origin.y;
         Glyph rock;
         Find(CommonLegend(), ' ', &rock);
         glyphs_.assign(kMapSize * kMapSize, rock);
@@ -395,6 +401,10 @@ const Legend& CommonLegend() {
 bool LookUpGlyph(const LevelPlan& plan, char symbol, Glyph* glyph) {
     return Find(plan.legend, symbol, glyph) || (plan.theme && Find(plan.theme->decorations, symbol, glyph)) ||
            Find(CommonLegend(), symbol, glyph);
+}
+
+MapPoint SketchOrigin(const LevelPlan& plan) {
+    return {(kMapSize - SketchWidth(plan)) / 2, (kMapSize - static_cast<int>(plan.sketch.size())) / 2};
 }
 
 bk::MapLevel BuildPlannedLevel(const LevelPlan& plan) { return Builder(plan).Build(); }

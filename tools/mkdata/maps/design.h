@@ -30,6 +30,7 @@
 #include <string>
 #include <vector>
 
+#include "mkdata/demos/route.h"
 #include "mkdata/maps/codes.h"
 #include "writers/content.h"
 
@@ -105,7 +106,19 @@ struct LevelPlan {
     Features features;
     std::vector<const char*> sketch;
     Legend legend;                // the level's own symbols
+    // The way a newcomer who fights with care takes from the start to the
+    // exit switch, in sketch coordinates (column, row), ending with a push
+    // of the switch; played at difficulty 2 by the walkthrough test. Empty
+    // for a floor without one (the boss floors are played by their own test).
+    std::vector<RouteStep> walkthrough = {};
 };
+
+// Where the sketch's top left corner lies on the map: the sketch sits in the
+// middle of the map, inside its border.
+struct MapPoint {
+    int x, y;
+};
+MapPoint SketchOrigin(const LevelPlan& plan);
 
 // Builds the three planes of a plan. A sketch the layer cannot build (an
 // unknown symbol, a door without walls on two opposite sides, more rooms

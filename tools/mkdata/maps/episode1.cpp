@@ -12,6 +12,7 @@ using codes::kEast;
 using codes::kNorth;
 using codes::kSouth;
 using codes::kWest;
+using Op = RouteStep::Op;
 
 std::vector<LevelPlan> Episode1() {
     std::vector<LevelPlan> floors;
@@ -68,6 +69,11 @@ std::vector<LevelPlan> Episode1() {
             "####################################################",
         },
         {{'B', SecretWall(kBlueBanner)}},
+        // The clip by the start, the gallery, the store, the quarters for
+        // the key, the mess hall, the lift.
+        {{Op::go, 25, 24}, {Op::go, 25, 21}, {Op::go, 44, 21}, {Op::go, 48, 21}, {Op::go, 48, 29},
+         {Op::go, 43, 29}, {Op::go, 44, 31}, {Op::go, 39, 25}, {Op::go, 39, 21}, {Op::go, 25, 20},
+         {Op::go, 25, 13}, {Op::go, 25, 7}, {Op::go, 26, 3}, {Op::push, 27, 3}},
     });
 
     // Floor 2: the barracks, under the old rules of the plain style. The
@@ -125,6 +131,10 @@ std::vector<LevelPlan> Episode1() {
             "######################################################",
         },
         {},
+        // The drill hall, the dormitory for the key, the store, the lift.
+        {{Op::go, 27, 37}, {Op::go, 17, 32}, {Op::go, 14, 32}, {Op::go, 5, 36}, {Op::go, 4, 37},
+         {Op::go, 14, 32}, {Op::go, 35, 32}, {Op::go, 40, 32}, {Op::go, 48, 26}, {Op::go, 48, 21},
+         {Op::go, 48, 17}, {Op::go, 49, 15}, {Op::push, 50, 15}},
     });
 
     // Floor 3: the cell block. From the stair foot through the guard room
@@ -182,6 +192,10 @@ std::vector<LevelPlan> Episode1() {
             "########################################################",
         },
         {{'n', Patrol(Soldier::Rifleman)}, {'N', Patrol(Soldier::Rifleman, Tier::Medium)}},
+        // The guard room, round to the warden's office for the key, the lift.
+        {{Op::go, 8, 22}, {Op::go, 17, 22}, {Op::go, 25, 21}, {Op::go, 25, 18}, {Op::go, 38, 18},
+         {Op::go, 25, 19}, {Op::go, 25, 21}, {Op::go, 43, 21}, {Op::go, 43, 17}, {Op::go, 49, 17},
+         {Op::go, 49, 21}, {Op::go, 50, 27}, {Op::push, 51, 27}},
     });
 
     // Floor 4: the great hall. Guards walk round the banquet under the
