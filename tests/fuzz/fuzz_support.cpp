@@ -175,6 +175,10 @@ void Init() {
     done = true;
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // SDL would take SIGINT and SIGTERM for a quit event of its own, and
+    // libFuzzer leaves a handler it finds in place: an interrupted run would
+    // go on fuzzing instead of ending with its final statistics.
+    setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
     UseManualClock(0);
 
     if (const char* named = std::getenv("BRACKMOOR_FUZZ_DATA"); named != nullptr && named[0] != '\0')
