@@ -140,7 +140,7 @@ void RenderStockView(const StockView& v) {
 
 TEST_F(StockViews, TheWallsOfEachTheme) {
     const StockView views[] = {
-        {"stock_walls_keep", 0, 4, 15.5, 23.5, 90},     // the armoury's weapon racks and grey stone
+        {"stock_walls_keep", 0, 4, 21.5, 39.5, 180},     // the armoury's weapon racks and grey stone
         {"stock_walls_brick", 1, 2, 20.5, 22.5, 20},    // brown brick along the quarters
         {"stock_walls_ward", 1, 5, 22.5, 12.5, 270},    // the laboratories' tiled corridor and a steel door's side
         {"stock_walls_bunker", 1, 6, 31.5, 33.5, 90},   // concrete, control panels and the lift's door

@@ -225,14 +225,14 @@ std::vector<LevelPlan> Episode1() {
             "##%####&####&###%###+#########+###%###&####&####%###",
             "##w.w.w.....####....................####y........y##",
             "##..........###......................###..........##",
-            "##..TT..t...##...o....o....o....o.....##.i--..--i.##",
+            "##..TT..t...##...o....o..7.o....o.....##.i--..--i.##",
             "##..TT......#..........................#..........##",
             "##.....r....+.......>.....n.....v......+.--....--.##",
             "##..........#..........................#..........##",
             "##.A........#....o..........o....o.....#.--.s..--.##",
             "##..........#........TT.*..TT..........#..........##",
             "##t.......f.#........TT....TT..........#C...k....C##",
-            "######+######...o....TT....TT.....o....#############",
+            "######+######.6.o....TT....TT.....o..6.#############",
             "##OOO....OOO#........TT.*..TT..........#y..y..y..y##",
             "##O.........#..........................#..........##",
             "##.....K....#..r....^.....N.....<...r..#.....(....##",
@@ -380,10 +380,11 @@ std::vector<LevelPlan> Episode1() {
          {Op::go, 47, 3}, {Op::push, 48, 3}},
     });
 
-    // Floor 7: the library wing. Reading rooms and a gallery of portraits; the
-    // study with the lift lies behind the gold door, whose key the servants
-    // keep. One shelf in the north stacks slides back, and the servants' hall
-    // has a closet of its own.
+    // Floor 7: the library wing. Reading rooms and a gallery of portraits,
+    // where a machine gun was left on the floor; the study with the lift
+    // lies behind the gold door, whose key the servants keep. One shelf in
+    // the north stacks slides back, and the servants' hall has a closet of
+    // its own.
     floors.push_back({
         "Library", &kManor, kNorth, {.textured = true},
         {
