@@ -75,7 +75,7 @@ std::vector<LevelPlan> Episode3() {
 
     // Floor 2: the timbered galleries. A shaft shored with logs climbs from
     // the landing to the haulage, where lanterns hang along the wall and a
-    // hound runs its length; the stone map at the crossing shows the way.
+    // hound runs its length; a stone map on its wall shows the way.
     // Off the shaft lie the pump room and the miners' mess, west of the
     // haulage the round ore chamber, east of it a branch down to the powder
     // store, and the gold key to the winding room and its lift lies in the
