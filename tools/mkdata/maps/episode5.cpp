@@ -42,8 +42,8 @@ std::vector<LevelPlan> Episode5() {
             "###.....$.####,p,,,,,,,,,,,,,,,p,####..TT.....#$C###",
             "##=..r....=###,,,,,>,n,,,,v,,,,,,####..TT...r.%..###",
             "###.......+,,,,,,,,,,,,,,,,,,O,,,,,,+.........Q..###",
-            "##=.f.....=###,,r,,,,,ww,,,,,,,,,####....R....%F.###",
-            "###....s..####,,,,,,,,ww,,,,,,,,,####.a.......#J1###",
+            "##=.f.....=###,,r,,,,,Y,,,,,,,,,,####....R....%F.###",
+            "###....s..####,,,,,,,,,,,,,,,,,,,####.a.......#J1###",
             "##=u.u...u=###,,,O,,,,,,,,,,,,,,,###&y........&#####",
             "###=#=#=#=####,,,,,^,,,,9,<,,,,,,####&##&#=+=#&#####",
             "##############,,,,,,,,,,,,,,,,,,,######=......y=####",
@@ -73,7 +73,7 @@ std::vector<LevelPlan> Episode5() {
             "####################################################",
             "####################################################",
         },
-        {{'n', Patrol(Soldier::Rifleman)}},
+        {{'n', Patrol(Soldier::Rifleman)}, {'Y', Item(54)}},
         // The clip by the start, the chandler's for the ammunition, the square,
         // the office and its back room for the key, the lift.
         {{Op::go, 21, 37}, {Op::go, 23, 35}, {Op::go, 23, 28}, {Op::go, 27, 28}, {Op::go, 29, 30},
@@ -84,7 +84,7 @@ std::vector<LevelPlan> Episode5() {
 
     // Floor 2: the fish market. The quay steps come up into the market square,
     // where the stalls stand in the rain and a hound goes round the well. North
-    // of it the fish hall with its counters and ice sinks, where the gold key
+    // of it the fish hall with its counters and stoves, where the gold key
     // lies behind the last counter; the salt store among its pillars to the
     // north-east, and over it the lift behind the gold door. The fishmonger's
     // strongbox is behind a torch of his office, and a loose brick in the
@@ -120,7 +120,7 @@ std::vector<LevelPlan> Episode5() {
             "#####,,,,,,,,,,,,,,,>,,,h,,,,,,,v,,,,,,,,,,,,,,,####",
             "#####,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,####",
             "#####,,,,,,,r,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,####",
-            "#C$.#,,,,TT,,,,,,,,,,,,,,,w,,,,,,,,,f,,,,,,TT,,,####",
+            "#C$.#,,,,TT,,,,,,,,,,,,,,,Y,,,,,,,,,f,,,,,,TT,,,####",
             "#...#,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,####",
             "#...P,,8,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,,r,,,,,,,####",
             "#...#,,,,,,,,,,,,,,,^,,,,,,,9,,,<,,,,,,,,,,,,,,,####",
@@ -139,8 +139,9 @@ std::vector<LevelPlan> Episode5() {
             "####################################################",
             "####################################################",
         },
-        {},
-        // The clip on the steps, the square, the fish hall for the key, the salt store,\nthe lift.
+        {{'Y', Item(54)}},
+        // The clip on the steps, the square, the fish hall for the key, the salt store,
+        // the lift.
         {{Op::go, 24, 40}, {Op::go, 26, 38}, {Op::go, 26, 34}, {Op::go, 16, 22}, {Op::go, 16, 18},
          {Op::go, 24, 15}, {Op::go, 24, 13}, {Op::go, 16, 18}, {Op::go, 16, 22}, {Op::go, 38, 22},
          {Op::go, 38, 18}, {Op::go, 38, 10}, {Op::go, 38, 6}, {Op::go, 38, 4}, {Op::go, 39, 3},
@@ -206,7 +207,8 @@ std::vector<LevelPlan> Episode5() {
             "############################################################",
         },
         {{'Y', Item(12)}, {'n', Patrol(Soldier::Striker)}},
-        // The clip in the office, the first warehouse for the ammunition, the lane,\nthe pillared warehouse for the key, the lift.
+        // The clip in the office, the first warehouse for the ammunition, the lane,
+        // the pillared warehouse for the key, the lift.
         {{Op::go, 5, 39}, {Op::go, 7, 37}, {Op::go, 7, 32}, {Op::go, 9, 30}, {Op::go, 9, 27}, {Op::go, 4, 27},
          {Op::go, 9, 27}, {Op::go, 9, 31}, {Op::go, 40, 31}, {Op::go, 48, 31}, {Op::go, 48, 27},
          {Op::go, 48, 10}, {Op::go, 48, 27}, {Op::go, 48, 31}, {Op::go, 56, 31}, {Op::go, 56, 28},
@@ -218,8 +220,8 @@ std::vector<LevelPlan> Episode5() {
     // dining room and the kitchen, east the library and the study behind it,
     // where the gold key lies on the merchant's desk. Guards dance attendance
     // in the ballroom to the north, and the lift is off its east end behind the
-    // gold door. A trap door by the kitchen stove leads down to the wine
-    // cellar, and one of the library's shelves is not a shelf.
+    // gold door. A loose panel at the back of the kitchen opens on the stairs
+    // to the wine cellar, and one of the library's shelves is not a shelf.
     floors.push_back({
         "Merchant House", &kManor, kNorth, {.textured = true},
         {
@@ -272,7 +274,8 @@ std::vector<LevelPlan> Episode5() {
         },
         {{'n', Patrol(Soldier::Striker)}, {'N', Patrol(Soldier::Rifleman, Tier::Medium)},
          {'V', SecretWall(kBookshelf)}},
-        // The clips in the entrance hall, the grand hall, the library and the study\nfor the key, the ballroom, the lift.
+        // The clips in the entrance hall, the grand hall, the library and the study
+        // for the key, the ballroom, the lift.
         {{Op::go, 25, 41}, {Op::go, 29, 41}, {Op::go, 27, 38}, {Op::go, 27, 34}, {Op::go, 33, 30},
          {Op::go, 36, 30}, {Op::go, 39, 30}, {Op::go, 46, 33}, {Op::go, 46, 36}, {Op::go, 50, 39},
          {Op::go, 46, 36}, {Op::go, 46, 33}, {Op::go, 39, 30}, {Op::go, 27, 30}, {Op::go, 27, 24},
@@ -340,7 +343,8 @@ std::vector<LevelPlan> Episode5() {
         },
         {{'n', Patrol(Soldier::Rifleman)}, {'N', Patrol(Soldier::Striker, Tier::Medium)}, {'V', SecretWall(kBookshelf)},
          {'=', Wall(kBookshelf)}},
-        // The clip in the lobby, the counter hall, the third office for the key, the vault,\nthe lift.
+        // The clip in the lobby, the counter hall, the third office for the key, the vault,
+        // the lift.
         {{Op::go, 26, 40}, {Op::go, 28, 36}, {Op::go, 28, 32}, {Op::go, 26, 20}, {Op::go, 26, 17},
          {Op::go, 35, 17}, {Op::go, 35, 14}, {Op::go, 38, 12}, {Op::go, 35, 15}, {Op::go, 35, 17},
          {Op::go, 26, 17}, {Op::go, 26, 20}, {Op::go, 43, 29}, {Op::go, 45, 26}, {Op::go, 49, 31},
@@ -404,7 +408,8 @@ std::vector<LevelPlan> Episode5() {
             "##########################################################",
         },
         {{'n', Patrol(Soldier::Rifleman)}, {'&', Wall(kWood)}, {'V', SecretWall(kWood)}},
-        // The clips in the office, the quay, the second pier, the middle ship's\ncaptain's cabin for the key, the watch house, the lift.
+        // The clips in the office, the quay, the second pier, the middle ship's
+        // captain's cabin for the key, the watch house, the lift.
         {{Op::go, 7, 5}, {Op::go, 9, 6}, {Op::go, 7, 7}, {Op::go, 7, 11}, {Op::go, 16, 13}, {Op::go, 20, 14},
          {Op::go, 20, 20}, {Op::go, 22, 25}, {Op::go, 24, 25}, {Op::go, 28, 24}, {Op::go, 28, 21},
          {Op::go, 32, 19}, {Op::go, 28, 21}, {Op::go, 28, 24}, {Op::go, 24, 25}, {Op::go, 21, 25},
@@ -470,7 +475,8 @@ std::vector<LevelPlan> Episode5() {
             "##########################################################",
         },
         {},
-        // The clips by the start, the grotto, the east cave, the north-east cave for\nthe key, back through the grotto to the landing, the lift.
+        // The clips by the start, the grotto, the east cave, the north-east cave for
+        // the key, back through the grotto to the landing, the lift.
         {{Op::go, 26, 39}, {Op::go, 30, 39}, {Op::go, 28, 36}, {Op::go, 28, 30}, {Op::go, 24, 28},
          {Op::go, 33, 28}, {Op::go, 39, 23}, {Op::go, 44, 24}, {Op::go, 48, 27}, {Op::go, 48, 22},
          {Op::go, 48, 15}, {Op::go, 47, 8}, {Op::go, 48, 15}, {Op::go, 48, 24}, {Op::go, 44, 24},
@@ -536,7 +542,8 @@ std::vector<LevelPlan> Episode5() {
             "##########################################################",
         },
         {},
-        // The machine gun and the ammunition in the gatehouse, down into the dock,\nthe gunboat's hold for the key, up the far stairs, the admiralty, the lift.
+        // The machine gun and the ammunition in the gatehouse, down into the dock,
+        // the gunboat's hold for the key, up the far stairs, the admiralty, the lift.
         {{Op::go, 26, 41}, {Op::go, 30, 41}, {Op::go, 28, 38}, {Op::go, 28, 34}, {Op::go, 28, 30},
          {Op::go, 28, 27}, {Op::go, 28, 26}, {Op::go, 31, 23}, {Op::go, 28, 26}, {Op::go, 24, 18},
          {Op::go, 28, 17}, {Op::go, 28, 14}, {Op::go, 28, 10}, {Op::go, 28, 6}, {Op::go, 38, 4},
@@ -657,7 +664,8 @@ std::vector<LevelPlan> Episode5() {
         },
         {{'Y', Item(18)}, {'D', Code(codes::kFirstPhantom)}, {'I', Code(codes::kFirstPhantom + 1)},
          {'V', Code(codes::kFirstPhantom + 3)}},
-        // The clips on the stair, the marble hall, up the east aisle to the middle\nchapel for the key, the altar, the lift.
+        // The clips on the stair, the marble hall, up the east aisle to the middle
+        // chapel for the key, the altar, the lift.
         {{Op::go, 23, 39}, {Op::go, 27, 39}, {Op::go, 25, 37}, {Op::go, 25, 33}, {Op::go, 17, 33},
          {Op::go, 25, 32}, {Op::go, 25, 29}, {Op::go, 33, 24}, {Op::go, 33, 17}, {Op::go, 36, 17},
          {Op::go, 45, 18}, {Op::go, 36, 17}, {Op::go, 33, 17}, {Op::go, 33, 9}, {Op::go, 25, 7},
