@@ -205,8 +205,8 @@ std::vector<LevelPlan> Episode1() {
     // armour, where a machine gun hangs among the suits. The portrait gallery
     // along the north leads to the lord's solar, to the treasury behind the
     // silver door (the larder keeps that key) and to the lift behind the
-    // gold one. A loose flag in the larder's floor wall and another under the
-    // armour lead to two cellars nobody talks about.
+    // gold one. A loose stone in the larder's south wall and another behind
+    // the hall of armour lead to two cellars nobody talks about.
     floors.push_back({
         "Great Hall", &kKeep, kNorth, {.textured = true},
         {
@@ -446,9 +446,9 @@ std::vector<LevelPlan> Episode1() {
 
     // Floor 8: the battlements. From the south-east tower the wall-walks
     // run under the open sky round the bailey: the south walk bends about
-    // the gate turret, the west walk and the east walk have hounds on their
-    // rounds, and the north walk a guard walking to and fro below the
-    // turret. The gold key and a machine gun lie in the round south-west
+    // the gate turret, a hound runs the east walk (on the hardest
+    // difficulty the west one too), and a guard walks to and fro along the
+    // north walk below its turret. The gold key and a machine gun lie in the round south-west
     // tower, the lift beyond the gold doors of the north-east tower. Stairs
     // lead down from the west and east walks into the bailey, where hounds
     // circle the barracks and the old well. A loose stone of the north walk
@@ -571,9 +571,9 @@ std::vector<LevelPlan> Episode1() {
     // foot one way leads down the passage of caged niches to the chapel of
     // bones, the other into the hall of tombs, where a machine gun lies among
     // the sarcophagi, and on to the bone pit with the gold key. The long
-    // passages run round the ossuary at the crypt's heart, where the dead do
-    // not rest and no door will let them out, past the cistern to the lift
-    // behind the gold door. Three vaults are walled up: behind the chapel,
+    // passages south and east of the ossuary at the crypt's heart, where the
+    // dead do not rest and no door will let them out, lead past the cistern
+    // to the lift behind the gold door. Three vaults are walled up: behind the chapel,
     // behind the cistern and under the south passage.
     floors.push_back({
         "Crypt", &kDungeon, kEast, {.shade = 2, .textured = true},
