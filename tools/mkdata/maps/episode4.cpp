@@ -471,7 +471,7 @@ std::vector<LevelPlan> Episode4() {
     // with the gold key; the east lane to the officers' house and the
     // bathhouse. The keep's gatehouse, north of the market, holds the lift
     // behind the gold door. The tavern has a cellar under its back room and
-    // the officers a strongroom behind a plaque.
+    // the officers a strongroom behind the one torch among their plaques.
     floors.push_back({
         "Garrison Row", &kBrick, kNorth, {.flags = codes::kFeatureClouds | codes::kFeatureSnow, .sky = 8},
         {
