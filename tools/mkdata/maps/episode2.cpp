@@ -22,10 +22,11 @@ std::vector<LevelPlan> Episode2() {
     // guards' mess to the east; a short stair climbs to the motor hall, where
     // the drums stand in pairs between the columns. West of the hall lies the
     // guard post, east of it the duty officer's office with the gold key to
-    // the lift behind the striped door. A clip lies in the yard and another
-    // in the booth, before the hall's guards. One control panel in the guard
-    // post's wall of panels opens on an old service lift, and the floor of
-    // the officer's office was laid over a strongroom.
+    // the lift, whose door stands between striped walls north of the hall.
+    // A clip lies in the yard and another in the booth, before the hall's
+    // guards. One control panel in the guard post's wall of panels opens on
+    // an old service lift, and the officer's office has a strongroom behind
+    // its south wall.
     floors.push_back({
         "Bunker Gate", &kBunker, kNorth, {.textured = true},
         {
