@@ -402,9 +402,11 @@ std::vector<LevelPlan> Episode2() {
          {Op::go, 51, 8}, {Op::push, 52, 8}},
     });
 
-    // Floor 7: the command centre, small and crowded. Consoles face the map
-    // wall; the commander keeps the gold key to the lift above it, and a panel
-    // in his office swings open.
+    // Floor 7: the command centre, small and crowded. The hall where the
+    // player comes in has the radio room to its west and the cipher room to
+    // its east; north of it the consoles face the map wall under their
+    // gratings. The commander keeps the gold key to the lift above the map
+    // wall in his office, and a panel there swings open.
     floors.push_back({
         "Command Centre", &kBunker, kNorth, {},
         {
@@ -428,14 +430,14 @@ std::vector<LevelPlan> Episode2() {
             "##a....#..i...r.......5...i..#......##",
             "##O..dO#p...................p#y....y##",
             "##################+###############V###",
-            "##########y.......*.......y###$....$##",
-            "##########.................###......##",
-            "##########...r.........6...###..J...##",
-            "##########.................###C....1##",
-            "##########..O...........O..###########",
-            "##########.aOO.....f...OO..###########",
-            "##########........@......A.###########",
-            "##########OOO...........OOO###########",
+            "##q.q.q.q#y.......*.......y###$....$##",
+            "##.....r.#.................###......##",
+            "##5......#...r.........6...###..J...##",
+            "##..TT...+.................###C....1##",
+            "##..TT...#..O...........O..###########",
+            "##.a....?#.aOO.....f...OO..#l.l.l..R.#",
+            "##O.....O#........@......A.+.........#",
+            "##########OOO...........OOO#..f..T.T$#",
             "######################################",
             "######################################",
         },
