@@ -1,7 +1,10 @@
 // Episode 6: the citadel on the cliffs, seat of those who gave the orders.
 // The cliff road, the lower town, the gate, the barracks ring, the treasury,
 // the temple of the order, the armouries and the inner sanctum; the
-// bombardier keeps the throne room.
+// bombardier keeps the throne room, and the old gatekeeper's lift goes down
+// to the catacombs beneath it all. The floors grow harder as the citadel
+// goes on: few guards and ammunition at hand on the road, more strikers,
+// gunners and marksmen the nearer the throne.
 #include "mkdata/maps/episodes.h"
 #include "mkdata/maps/themes.h"
 
@@ -506,7 +509,7 @@ std::vector<LevelPlan> Episode6() {
             "#####__.__.__.__.__.__################O.O.O.O.O.O.O.O.######",
             "#$C.#.................################................######",
             "#...V.._.._.._.._.._..################..OO..R....OO...######",
-            "#1J.#.....r...........################......F......A..######",
+            "#1J.#.....r...........################......f......A..######",
             "#####y...............y################O.O.O...O.O.O.O.######",
             "#############+###############################+##############",
             "####....................................................####",
