@@ -552,8 +552,8 @@ std::vector<LevelPlan> Episode6() {
         },
         {{'n', Patrol(Soldier::Striker)}, {'N', Patrol(Soldier::Marksman, Tier::Medium)},
          {'_', Wall(kBookshelf)}, {'V', SecretWall(kBookshelf)}},
-        // The clip in the dormitory, the corridor, the scriptorium for the
-        // silver key, the great hall, the sanctum for the gold key, through
+        // The machine gun and the clip in the dormitory, the ammunition in the
+        // corridor, the scriptorium for the silver key, the great hall, the sanctum for the gold key, through
         // the armoury to the gallery, the lift.
         {{Op::go, 26, 49}, {Op::go, 29, 46}, {Op::go, 29, 44}, {Op::go, 29, 41}, {Op::go, 40, 42}, {Op::go, 48, 41}, {Op::go, 48, 45},
          {Op::go, 46, 49}, {Op::go, 48, 45}, {Op::go, 48, 41}, {Op::go, 45, 41}, {Op::go, 45, 37},
