@@ -37,7 +37,7 @@ constexpr FeatureView kFeatureViews[] = {
     {"stock_textured_library", 0, 6, 0, 30.5, 46.5, 90},    // carpet, ceiling tiles, pictures on the walls
     {"stock_star_sky", 0, 5, kStarSkyFeature, 21.5, 25.5, 315},  // the moon to the south-east
     {"stock_parallax_sky", 0, 7, kParallaxSkyFeature, 31.5, 39.5, 90},
-    {"stock_rain", 4, 1, kRainFeature, 18.5, 20.5, 90},
+    {"stock_rain", 4, 1, kRainFeature, 15.5, 44.5, 80},
     {"stock_snow", 3, 1, kStarSkyFeature | kSnowFeature, 28.5, 30.5, 315},
     {"stock_panels_ahead", 1, 6, 0, 24.5, 30.5, 90},        // gratings along the room, seen at a slant
     {"stock_panels_slant", 1, 6, 0, 22.2, 29.5, 45},

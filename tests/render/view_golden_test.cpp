@@ -223,7 +223,7 @@ TEST_F(StockViews, FoggedFloorsWithTheirFogAndWithout) {
         // The cell block's black fog down the corridor past the cells.
         {{"stock_fog_black", 0, 2, 47.5, 32.5, 180}, 1, "stock_fog_black_off"},
         // The sunken chapel's grey haze along its marble hall.
-        {{"stock_fog_grey", 4, 9, 21.5, 43.5, 0}, 4, "stock_fog_grey_off"},
+        {{"stock_fog_grey", 4, 9, 15.5, 42.5, 0}, 4, "stock_fog_grey_off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view.golden);
