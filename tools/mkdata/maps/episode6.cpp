@@ -552,10 +552,12 @@ std::vector<LevelPlan> Episode6() {
         },
         {{'n', Patrol(Soldier::Striker)}, {'N', Patrol(Soldier::Marksman, Tier::Medium)},
          {'_', Wall(kBookshelf)}, {'V', SecretWall(kBookshelf)}},
-        // The machine gun and the clip in the dormitory, the ammunition in the
-        // corridor, the scriptorium for the silver key, the great hall, the sanctum for the gold key, through
-        // the armoury to the gallery, the lift.
-        {{Op::go, 26, 49}, {Op::go, 29, 46}, {Op::go, 29, 44}, {Op::go, 29, 41}, {Op::go, 40, 42}, {Op::go, 48, 41}, {Op::go, 48, 45},
+        // The machine gun and the clip in the dormitory, the ammunition in
+        // the corridor, the scriptorium for the silver key, the great hall,
+        // the sanctum for the gold key, through the armoury to the gallery,
+        // the lift.
+        {{Op::go, 26, 49}, {Op::go, 29, 46}, {Op::go, 29, 44}, {Op::go, 29, 41}, {Op::go, 40, 42},
+         {Op::go, 48, 41}, {Op::go, 48, 45},
          {Op::go, 46, 49}, {Op::go, 48, 45}, {Op::go, 48, 41}, {Op::go, 45, 41}, {Op::go, 45, 37},
          {Op::go, 40, 34}, {Op::go, 29, 34}, {Op::go, 29, 31}, {Op::go, 29, 27}, {Op::go, 29, 31},
          {Op::go, 29, 34}, {Op::go, 45, 34}, {Op::go, 45, 18}, {Op::go, 45, 14}, {Op::go, 45, 11},
@@ -635,7 +637,7 @@ std::vector<LevelPlan> Episode6() {
         "Catacombs", &kDungeon, kEast, {.shade = 2},
         {
             "##########################################################",
-            "##############################################T.T....ww###",
+            "##############################################T.T....TT###",
             "################&##&##&##&##&##&##&##&##&##&##.........###",
             "################.##.##.##.##.##.##.##.##.##.##..TT..r..###",
             "############.....................s...........#.........###",
