@@ -38,7 +38,7 @@ constexpr FeatureView kFeatureViews[] = {
     {"stock_star_sky", 0, 5, kStarSkyFeature, 24.5, 27.5, 315},  // the moon to the south-east
     {"stock_parallax_sky", 0, 7, kParallaxSkyFeature, 24.5, 41.5, 90},
     {"stock_rain", 4, 1, kRainFeature, 15.5, 44.5, 80},
-    {"stock_snow", 3, 1, kStarSkyFeature | kSnowFeature, 28.5, 30.5, 315},
+    {"stock_snow", 3, 1, kStarSkyFeature | kSnowFeature, 26.5, 25.5, 315},  // the moon over the frozen well
     {"stock_panels_ahead", 1, 6, 0, 24.5, 30.5, 90},        // gratings along the room, seen at a slant
     {"stock_panels_slant", 1, 6, 0, 22.2, 29.5, 45},
     {"stock_panels_behind", 1, 6, 0, 26.5, 28.5, 170},      // from their far side, face-on and edge-on
