@@ -21,6 +21,7 @@
 #include "render/vl.h"
 #include "support/program.h"
 #include "support/stock_data.h"
+#include "tools/demo_session_suite.h"
 #include "world/level.h"
 #include "world/world.h"
 
@@ -35,17 +36,8 @@ void PrintTo(const DemoPose& pose, std::ostream* out) {
 
 namespace {
 
-class StockDemos : public StockDataSuite {
+class StockDemos : public DemoSessionSuite {
 protected:
-    void SetUp() override {
-        ASSERT_NE(data_, nullptr);
-        session_ = new stock::DemoSession(data_->path());
-    }
-    void TearDown() override {
-        delete session_;
-        session_ = nullptr;
-    }
-
     // The demo chunk as the data set holds it.
     static std::vector<std::uint8_t> Chunk(int demo) {
         const int chunk = 151 + demo;
@@ -72,7 +64,6 @@ protected:
         demoPlayback = false;
     }
 
-    stock::DemoSession* session_ = nullptr;
 };
 
 TEST_F(StockDemos, PlayTheirWholeLengthAndEndWhereTheRecorderEnded) {
