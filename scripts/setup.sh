@@ -68,6 +68,12 @@ if [ "$sanitize" -eq 1 ]; then
 else
   build="$root/build"
   options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+  # CI starts from nothing every time and only needs file and line in what
+  # it reports, so it builds with line tables instead of full debug
+  # information, which compiles noticeably faster.
+  if [ "${CI:-}" = true ]; then
+    options+=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+  fi
 fi
 jobs=$(nproc 2>/dev/null || echo 2)
 

@@ -196,7 +196,7 @@ TEST_F(StockSaveFloors, TheDiskPictureFlipsThroughASaveAndALoad) {
 INSTANTIATE_TEST_SUITE_P(, StockSaveFloors,
                          testing::Values(SavedFloor{0, 390, true, false, false},
                                          SavedFloor{1, 400, true, false, false},
-                                         SavedFloor{2, 640, false, true, true},
+                                         SavedFloor{2, 560, false, true, true},
                                          SavedFloor{3, 300, true, true, false}),
                          [](const testing::TestParamInfo<SavedFloor>& info) {
                              return "Demo" + std::to_string(info.param.demo);

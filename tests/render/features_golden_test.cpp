@@ -33,12 +33,12 @@ struct FeatureView {
 };
 
 constexpr FeatureView kFeatureViews[] = {
-    {"stock_textured_hall", 0, 3, 0, 31.5, 48.5, 180},      // flagstones and beams
-    {"stock_textured_library", 0, 6, 0, 30.5, 46.5, 90},    // carpet, ceiling tiles, pictures on the walls
-    {"stock_star_sky", 0, 5, kStarSkyFeature, 21.5, 25.5, 315},  // the moon to the south-east
-    {"stock_parallax_sky", 0, 7, kParallaxSkyFeature, 31.5, 39.5, 90},
-    {"stock_rain", 4, 1, kRainFeature, 18.5, 20.5, 90},
-    {"stock_snow", 3, 1, kStarSkyFeature | kSnowFeature, 28.5, 30.5, 315},
+    {"stock_textured_hall", 0, 3, 0, 41.5, 36.5, 180},      // flagstones and beams
+    {"stock_textured_library", 0, 6, 0, 44.5, 39.5, 90},    // carpet, ceiling tiles, pictures on the walls
+    {"stock_star_sky", 0, 5, kStarSkyFeature, 24.5, 27.5, 315},  // the moon to the south-east
+    {"stock_parallax_sky", 0, 7, kParallaxSkyFeature, 24.5, 41.5, 90},
+    {"stock_rain", 4, 1, kRainFeature, 15.5, 44.5, 80},
+    {"stock_snow", 3, 1, kStarSkyFeature | kSnowFeature, 26.5, 25.5, 315},  // the moon over the frozen well
     {"stock_panels_ahead", 1, 6, 0, 24.5, 30.5, 90},        // gratings along the room, seen at a slant
     {"stock_panels_slant", 1, 6, 0, 22.2, 29.5, 45},
     {"stock_panels_behind", 1, 6, 0, 26.5, 28.5, 170},      // from their far side, face-on and edge-on

@@ -140,9 +140,9 @@ void RenderStockView(const StockView& v) {
 
 TEST_F(StockViews, TheWallsOfEachTheme) {
     const StockView views[] = {
-        {"stock_walls_keep", 0, 4, 15.5, 23.5, 90},     // the armoury's weapon racks and grey stone
-        {"stock_walls_brick", 1, 2, 20.5, 22.5, 20},    // brown brick along the quarters
-        {"stock_walls_ward", 1, 5, 22.5, 12.5, 270},    // the laboratories' tiled corridor and a steel door's side
+        {"stock_walls_keep", 0, 4, 21.5, 39.5, 180},    // the armoury's weapon racks and grey stone
+        {"stock_walls_brick", 1, 2, 33.5, 50.5, 150},   // brown brick round the quarters' stair head and its door
+        {"stock_walls_ward", 1, 5, 9.5, 28.5, 0},       // the laboratories' tiled corridor and the steel sides of its doorways
         {"stock_walls_bunker", 1, 6, 31.5, 33.5, 90},   // concrete, control panels and the lift's door
     };
     for (const StockView& v : views) {
@@ -223,7 +223,7 @@ TEST_F(StockViews, FoggedFloorsWithTheirFogAndWithout) {
         // The cell block's black fog down the corridor past the cells.
         {{"stock_fog_black", 0, 2, 47.5, 32.5, 180}, 1, "stock_fog_black_off"},
         // The sunken chapel's grey haze along its marble hall.
-        {{"stock_fog_grey", 4, 9, 21.5, 43.5, 0}, 4, "stock_fog_grey_off"},
+        {{"stock_fog_grey", 4, 9, 15.5, 42.5, 0}, 4, "stock_fog_grey_off"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view.golden);

@@ -21,6 +21,7 @@
 #include "render/vl.h"
 #include "support/program.h"
 #include "support/stock_data.h"
+#include "tools/demo_session_suite.h"
 #include "world/level.h"
 #include "world/world.h"
 
@@ -35,17 +36,8 @@ void PrintTo(const DemoPose& pose, std::ostream* out) {
 
 namespace {
 
-class StockDemos : public StockDataSuite {
+class StockDemos : public DemoSessionSuite {
 protected:
-    void SetUp() override {
-        ASSERT_NE(data_, nullptr);
-        session_ = new stock::DemoSession(data_->path());
-    }
-    void TearDown() override {
-        delete session_;
-        session_ = nullptr;
-    }
-
     // The demo chunk as the data set holds it.
     static std::vector<std::uint8_t> Chunk(int demo) {
         const int chunk = 151 + demo;
@@ -72,7 +64,6 @@ protected:
         demoPlayback = false;
     }
 
-    stock::DemoSession* session_ = nullptr;
 };
 
 TEST_F(StockDemos, PlayTheirWholeLengthAndEndWhereTheRecorderEnded) {
@@ -177,7 +168,7 @@ TEST_F(StockDemos, DemoPlayerFollowsItsRoute) {
         {"walks through two doors to a tile", 0, {{Op::go, 44, 37}}, 44, 37, -1, 0, 2, 0, true},
         {"gives up a waypoint in a wall and goes on", 0, {{Op::go, 24, 40}, {Op::go, 31, 38}}, 31, 38, -1, 1, 0, 0, true},
         {"never steps on a hint book", 0, {{Op::go, 28, 42}, {Op::wait, 1}, {Op::go, 12, 43}}, 28, 42, -1, 1, 0, 0, true},
-        {"pushes a secret wall and follows it", 5, {{Op::go, 25, 47}, {Op::push, 24, 47}, {Op::go, 22, 47}}, 22, 47, -1,
+        {"pushes a secret wall and follows it", 5, {{Op::go, 25, 46}, {Op::push, 24, 46}, {Op::go, 22, 46}}, 22, 46, -1,
          0, 0, 1, true},
     };
     for (const Case& c : cases) {

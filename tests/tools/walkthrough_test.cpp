@@ -12,7 +12,7 @@
 
 #include "mkdata/demos/demos.h"
 #include "mkdata/maps/episodes.h"
-#include "support/stock_data.h"
+#include "tools/demo_session_suite.h"
 
 namespace {
 

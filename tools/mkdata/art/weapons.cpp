@@ -468,10 +468,10 @@ bk::SpriteImage GatlingGun(int frame) {
     // Side handles on short arms from the housing, each in a fist.
     Vec3 wrists[2];
     for (int side = 0; side < 2; ++side) {
-        float x = side ? 8.6f : -8.6f;
-        s.Box({x * 0.7f, -1.6f, 7.0f}, {}, {2.6f, 0.7f, 0.9f}, oliveDark);
+        float x = side ? 7.2f : -7.2f;
+        s.Box({x * 0.72f, 0.6f, 7.0f}, {}, {2.2f, 0.7f, 0.9f}, oliveDark);
         std::size_t hand = s.Count();
-        Vec3 at{x, -0.8f, 7.0f};
+        Vec3 at{x, 1.6f, 7.0f};
         wrists[side] = Fist(s, arm, side ? 1.0f : -1.0f, false) + at;
         s.Frustum({0, -9, 0}, {0, 0.8f, 0}, 1.15f, 1.15f, grip);
         s.Translate(hand, at);

@@ -65,15 +65,15 @@ const std::array<DemoRoute, kStockDemoCount>& Routes() {
         // quartermaster's store.
         {1, {{Op::go, 32, 47}, {Op::go, 22, 42}, {Op::go, 19, 42}, {Op::go, 10, 46}, {Op::go, 9, 47},
              {Op::go, 19, 42}, {Op::go, 40, 42}, {Op::go, 45, 42}, {Op::wait, 10}}},
-        // The library: the reading hall from its door, then the east stacks
-        // with the key, and the loose panel to the hoard behind them.
-        {6, {{Op::go, 30, 42}, {Op::go, 30, 39}, {Op::go, 42, 39}, {Op::go, 44, 42}, {Op::go, 44, 46},
-             {Op::go, 47, 47}, {Op::go, 52, 45}, {Op::push, 53, 45}, {Op::go, 54, 44}, {Op::go, 56, 43},
-             {Op::go, 54, 46}, {Op::go, 56, 47}, {Op::wait, 20}}},
-        // The moonlit court: the loose stone by the gate and the hoard
-        // behind it, then out under the stars into the court.
-        {5, {{Op::go, 25, 47}, {Op::push, 24, 47}, {Op::go, 22, 47}, {Op::go, 20, 46}, {Op::go, 20, 48},
-             {Op::go, 22, 47}, {Op::go, 31, 45}, {Op::go, 31, 42}, {Op::go, 31, 38}, {Op::wait, 40}}},
+        // The library: from the foyer into the reading room and its guards,
+        // west into the stacks, and the loose shelf to the vault of rare
+        // books behind them.
+        {6, {{Op::go, 31, 42}, {Op::go, 31, 39}, {Op::go, 23, 27}, {Op::go, 21, 27}, {Op::go, 14, 23},
+             {Op::push, 14, 22}, {Op::go, 14, 21}, {Op::go, 13, 18}, {Op::wait, 20}}},
+        // The moonlit court: the loose stone by the gate and the closet
+        // behind it, then through the gate under the stars to the well.
+        {5, {{Op::go, 25, 46}, {Op::push, 24, 46}, {Op::go, 22, 46}, {Op::go, 21, 45}, {Op::go, 20, 47},
+             {Op::go, 22, 46}, {Op::go, 31, 44}, {Op::go, 31, 41}, {Op::go, 31, 38}, {Op::wait, 40}}},
     }};
     return routes;
 }
