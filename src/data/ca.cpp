@@ -16,7 +16,7 @@
 
 #include "data/file_io.h"
 #include "data/pm.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 
 using data_io::U16At;
 using data_io::U32At;

@@ -16,7 +16,7 @@
 #include "data/ca.h"
 #include "data/file_io.h"
 #include "data/pm.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 
 using data_io::S16At;
 using data_io::U16At;

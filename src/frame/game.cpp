@@ -12,7 +12,7 @@
 #include "data/ca.h"
 #include "frame/gamesound.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "frame/savegame.h"
 #include "platform/input.h"
 #include "render/raycast.h"

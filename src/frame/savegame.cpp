@@ -24,7 +24,7 @@
 #include "data/file_io.h"
 #include "data/pm.h"
 #include "frame/game.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/vl.h"

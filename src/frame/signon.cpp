@@ -22,7 +22,7 @@
 #include "data/ca.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/vl.h"

@@ -20,7 +20,7 @@
 #include "data/pm.h"
 #include "frame/config.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "frame/signon.h"
 #include "platform/handheld.h"
 #include "platform/input.h"

@@ -15,8 +15,8 @@
 #include <iterator>
 
 #include "frame/playloop.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/quit.h"
+#include "base/clock.h"
 #include "platform/handheld.h"
 #include "render/vl.h"
 

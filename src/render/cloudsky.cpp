@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "frame/playloop.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "render/freecolumns.h"
 #include "render/lanes.h"
 #include "render/raycast.h"

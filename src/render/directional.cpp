@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/sprites.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/pm.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "render/raycast.h"
 #include "render/view.h"
 #include "render/vl.h"

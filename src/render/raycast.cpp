@@ -18,7 +18,7 @@
 
 #include "data/pm.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/cloudsky.h"
 #include "render/parallax.h"

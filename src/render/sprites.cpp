@@ -19,7 +19,7 @@
 #include "data/pm.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "render/directional.h"
 #include "render/raycast.h"
 #include "render/shade.h"

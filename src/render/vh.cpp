@@ -14,8 +14,8 @@
 
 #include "data/ca.h"
 #include "data/pm.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/quit.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/vl.h"
 

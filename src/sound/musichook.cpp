@@ -13,8 +13,8 @@
 
 #include "data/ca.h"
 #include "data/file_io.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/quit.h"
+#include "base/clock.h"
 #include "sound/fmchip.h"
 #include "sound/sd.h"
 

@@ -22,8 +22,8 @@
 #include "data/ca.h"
 #include "data/file_io.h"
 #include "data/pm.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/quit.h"
+#include "base/clock.h"
 #include "sound/fmchip.h"
 
 // State ------------------------------------------------------------------------------------

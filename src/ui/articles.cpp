@@ -14,8 +14,8 @@
 #include <cstdio>
 
 #include "data/ca.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/quit.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/vl.h"

@@ -18,7 +18,7 @@
 
 #include "data/ca.h"
 #include "frame/savegame.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/vl.h"

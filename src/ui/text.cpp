@@ -15,13 +15,13 @@
 
 #include "data/ca.h"
 #include "data/pm.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/quit.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/vl.h"
 #include "ui/menu.h"
-#include "ui/random.h"
+#include "base/random.h"
 
 // State ------------------------------------------------------------------------------
 

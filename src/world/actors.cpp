@@ -15,9 +15,9 @@
 
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "sound/sd.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "world/doors.h"
 #include "world/playerstatus.h"
 #include "world/sight.h"

@@ -3,7 +3,7 @@
 
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "sound/sd.h"
 #include "world/world.h"
 

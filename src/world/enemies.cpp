@@ -10,9 +10,9 @@
 
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "sound/sd.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "world/actors.h"
 #include "world/player.h"
 #include "world/playerstatus.h"

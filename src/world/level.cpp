@@ -4,7 +4,7 @@
 
 #include "data/ca.h"
 #include "data/pm.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "world/world.h"
 
 void LoadLevelPlanes() {

@@ -17,7 +17,7 @@
 #include "data/pm.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "sound/sd.h"
 #include "ui/menu.h"

@@ -5,8 +5,8 @@
 #include <iterator>
 
 #include "frame/game.h"
-#include "frame/quit.h"
-#include "ui/random.h"
+#include "base/quit.h"
+#include "base/random.h"
 #include "world/world.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include "world/statics.h"
 
 #include "frame/game.h"
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "world/world.h"
 
 namespace {

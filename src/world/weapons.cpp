@@ -16,7 +16,7 @@
 #include "platform/input.h"
 #include "render/view.h"
 #include "sound/sd.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "world/actors.h"
 #include "world/sight.h"
 #include "world/statusbar.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "frame/game.h"
-#include "frame/quit.h"
-#include "ui/random.h"
+#include "base/quit.h"
+#include "base/random.h"
 #include "world/doors.h"
 #include "world/player.h"
 #include "world/pushwall.h"

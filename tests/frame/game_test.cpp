@@ -15,7 +15,7 @@
 #include "frame/playloop.h"
 #include "frame/signon.h"
 #include "mkdata/demos/demos.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/vl.h"

@@ -13,7 +13,7 @@
 #include "data/pm.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/fixture_floors.h"
 #include "render/vh.h"

@@ -31,7 +31,7 @@
 #include "render/view.h"
 #include "support/program.h"
 #include "support/stock_data.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "world/level.h"
 #include "world/pushwall.h"
 #include "world/world.h"

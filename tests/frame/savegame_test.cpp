@@ -21,7 +21,7 @@
 #include "frame/savegame_world.h"
 #include "sound/sd.h"
 #include "support/fixture_dataset.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "world/doors.h"
 #include "world/level.h"
 #include "world/pushwall.h"

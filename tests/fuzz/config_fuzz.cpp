@@ -18,7 +18,7 @@
 #include "data/pm.h"
 #include "fuzz/fuzz_support.h"
 #include "frame/config.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/view.h"
 #include "sound/sd.h"

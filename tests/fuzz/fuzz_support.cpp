@@ -16,8 +16,8 @@
 
 #include "data/ca.h"
 #include "data/pm.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/quit.h"
+#include "base/clock.h"
 #include "render/vh.h"
 #include "render/view.h"
 #include "render/vl.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "frame/playloop.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "support/screen.h"
 

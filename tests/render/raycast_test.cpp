@@ -9,7 +9,7 @@
 
 #include "data/ca.h"
 #include "data/data_dir.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/planes.h"
 #include "support/graphics_fixture.h"

@@ -12,7 +12,7 @@
 
 #include "data/data_dir.h"
 #include "frame/game.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "render/sprites.h"
 #include "world/actorstate.h"
 #include "world/pickups.h"

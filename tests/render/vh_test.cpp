@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "data/ca.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/vh.h"
 #include "render/vl.h"

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "render/vl.h"
 #include "support/exit_watch.h"
 #include "support/png.h"

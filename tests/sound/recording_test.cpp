@@ -23,7 +23,7 @@
 #include "data/pm.h"
 #include "frame/gamesound.h"
 #include "mkdata/audio/audio.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "render/raycast.h"
 #include "sound/sd.h"
 #include "sound/sound_fixture.h"

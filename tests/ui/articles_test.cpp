@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/ca.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/vl.h"
 #include "support/exit_watch.h"

@@ -28,7 +28,7 @@
 #include "frame/game.h"
 #include "frame/savegame.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/raycast.h"
 #include "render/shade.h"

@@ -7,7 +7,7 @@
 
 #include "support/exit_watch.h"
 #include "ui/controlpanel_fixture.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "frame/config.h"
 #include "frame/savegame.h"
 

@@ -15,7 +15,7 @@
 
 #include "data/ca.h"
 #include "frame/savegame.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/stock_views.h"
 #include "sound/sd.h"

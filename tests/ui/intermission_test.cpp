@@ -15,7 +15,7 @@
 
 #include "frame/savegame.h"
 #include "mkdata/audio/music.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/vl.h"
 #include "support/graphics_fixture.h"

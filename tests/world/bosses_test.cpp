@@ -11,7 +11,7 @@
 
 #include "data/ca.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "render/raycast.h"
 #include "render/view.h"
 #include "render/vh.h"

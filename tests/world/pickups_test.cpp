@@ -14,7 +14,7 @@
 #include "data/pm.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/view.h"
 #include "support/graphics_fixture.h"

@@ -15,7 +15,7 @@
 #include "frame/playloop.h"
 #include "platform/input.h"
 #include "render/view.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "world/level_fixture.h"
 #include "world/player.h"
 #include "world/actors.h"

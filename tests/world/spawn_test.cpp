@@ -5,7 +5,7 @@
 #include <string>
 
 #include "sound/sd.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "world/level_fixture.h"
 #include "world/spawn.h"
 #include "world/world.h"

@@ -20,7 +20,7 @@
 #include "render/vl.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "world/pickups.h"
 #include "world/player.h"
 #include "world/statusbar.h"

@@ -7,7 +7,7 @@
 
 #include "frame/game.h"
 #include "support/exit_watch.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "world/doors.h"
 #include "world/level_fixture.h"
 #include "world/pushwall.h"

@@ -28,7 +28,7 @@
 #include "data/ca.h"
 #include "data/pm.h"
 #include "mkdata/levelcheck.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "writers/content.h"
 
 namespace {

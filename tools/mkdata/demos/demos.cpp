@@ -24,7 +24,7 @@
 #include "frame/playloop.h"
 #include "mkdata/demos/autopilot.h"
 #include "mkdata/demos/digest.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "render/raycast.h"
 #include "render/shade.h"

@@ -4,7 +4,7 @@
 // graphics reader), which decides between the early-exit and the normal-exit
 // branch of Quit. Depends on the clock seam for its waits and on every
 // subsystem's shutdown routine.
-#include "frame/quit.h"
+#include "base/quit.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -13,7 +13,7 @@
 #include "data/ca.h"
 #include "data/pm.h"
 #include "frame/config.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/handheld.h"
 #include "platform/input.h"
 #include "sound/sd.h"
