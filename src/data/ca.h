@@ -144,5 +144,7 @@ void CA_OpenAudioFiles();
 std::int32_t CA_AudioChunkSize(int chunk);
 std::int32_t CA_LoadAudioChunk(int chunk);
 void CA_LoadFMSoundChunk(int chunk);
-void CA_LoadSoundsForMode();
+// Loads the effects of sound mode `mode` (0 off, 1 tone, 2 FM: the sound
+// manager's soundMode) and frees those of the mode loaded before.
+void CA_LoadSoundsForMode(std::int32_t mode);
 void CA_FreeAudioChunk(int chunk);

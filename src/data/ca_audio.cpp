@@ -17,7 +17,6 @@
 #include "data/file_io.h"
 #include "data/pm.h"
 #include "base/quit.h"
-#include "sound/sd.h"
 
 using data_io::U16At;
 using data_io::U32At;
@@ -225,9 +224,9 @@ void FreeEffectsOf(std::int32_t mode) {
 
 }  // namespace
 
-void CA_LoadSoundsForMode() {
+void CA_LoadSoundsForMode(std::int32_t mode) {
     FreeEffectsOf(loadedSoundMode);
-    loadedSoundMode = soundMode;
+    loadedSoundMode = mode;
     if (loadedSoundMode == 1) {
         for (int chunk = kToneEffectsStart; chunk < kToneEffectsStart + kNumEffects; ++chunk)
             CA_LoadAudioChunk(chunk);

@@ -21,6 +21,7 @@
 #include "frame/config.h"
 #include "frame/playloop.h"
 #include "base/quit.h"
+#include "frame/shutdown.h"
 #include "frame/signon.h"
 #include "platform/handheld.h"
 #include "platform/input.h"
@@ -49,6 +50,7 @@ void StartSdl() {
 }  // namespace
 
 void GameMain() {
+    InstallQuitHooks();
     PlatformStart();
     DetectDataSet();
     StartSdl();

@@ -493,7 +493,7 @@ bool ChooseSoundLine(int line) {
             SD_WaitForEffect();
             SD_SetSoundMode(line);
             if (line != 0) {
-                CA_LoadSoundsForMode();
+                CA_LoadSoundsForMode(soundMode);
                 SD_PlaySound(kMenuSelectSound);
             }
             return true;
@@ -1058,7 +1058,7 @@ void SetUpPanel() {
     windowW = 320;
     windowH = 200;
     if (screenHeight % 200 != 0) VL_FillScreen(0);
-    if (!gameInProgress) CA_LoadSoundsForMode();
+    if (!gameInProgress) CA_LoadSoundsForMode(soundMode);
     gameEnded = false;
     ShowGameItems(gameInProgress);
 }

@@ -491,7 +491,7 @@ void RunJukebox() {
 
     CA_LoadGraphicsChunk(kJukeboxFontChunk);
     for (int chunk = kFirstMenuPicture; chunk <= kLastMenuPicture; ++chunk) CA_LoadGraphicsChunk(chunk);
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
     fontNumber = 1;
 
     DrawJukeboxPage(items);

@@ -6,6 +6,7 @@
 #include "data/pm.h"
 #include "base/quit.h"
 #include "world/world.h"
+#include "sound/sd.h"
 
 void LoadLevelPlanes() {
     // Episode and floor may come from a saved game, so the map number is
@@ -22,5 +23,5 @@ void LoadLevelPlanes() {
 void BuildLevel() {
     LoadLevelPlanes();
     BuildLevelFromPlanes();
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
 }

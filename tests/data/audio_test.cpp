@@ -121,7 +121,7 @@ TEST_F(AudioFileTest, EachSoundModeKeepsItsOwnEffectsLoaded) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.mode);
         soundMode = step.mode;
-        CA_LoadSoundsForMode();
+        CA_LoadSoundsForMode(soundMode);
         EXPECT_EQ(loadedSoundMode, step.mode);
         EXPECT_EQ(loaded(kToneEffectsStart), step.toneLoaded);
         EXPECT_EQ(loaded(kFMEffectsStart), step.fmLoaded);
@@ -297,7 +297,7 @@ TEST_F(AudioFileTest, AllDataFilesOpenTogetherAndCloseSafelyAnyNumberOfTimes) {
     EXPECT_NE(graphicsFileHandle, -1);
     EXPECT_NE(audioFileHandle, -1);
     CA_LoadGraphicsChunk(98);
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
     CA_LoadAudioChunk(kMusicStart);
 
     CA_CloseDataFiles();

@@ -232,9 +232,9 @@ TEST_F(SoundTest, TheMainThreadAndTheMixersThreadShareTheManager) {
         case 60: SD_ResumeMusic(); break;
         case 70:
             SD_SetSoundMode(1);
-            CA_LoadSoundsForMode();
+            CA_LoadSoundsForMode(soundMode);
             SD_SetSoundMode(2);
-            CA_LoadSoundsForMode();
+            CA_LoadSoundsForMode(soundMode);
             break;
         case 80: SD_StopEffects(); break;
         case 90: SD_HaltDigitized(); break;

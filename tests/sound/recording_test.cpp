@@ -163,7 +163,7 @@ void StartSound(const std::string& directory, const soundtest::SoundSet& set) {
     SD_SelectMusicMode(1);
     SD_SetSoundMode(2);
     SD_SetDigitizedMode(2);
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
     eyeX = eyeY = eyeSin = 0;
     eyeCos = 65536;  // the view looks east from the map's corner
 }

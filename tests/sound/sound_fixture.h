@@ -210,7 +210,7 @@ protected:
         SD_SelectMusicMode(music);
         SD_SetSoundMode(sound);
         SD_SetDigitizedMode(digitized);
-        CA_LoadSoundsForMode();
+        CA_LoadSoundsForMode(soundMode);
     }
 
     // Runs the hook for whole ticks (from a tick boundary).

@@ -156,7 +156,7 @@ protected:
         // No effect has a digitized rendition here (no mixer is open), even
         // if another test of this program mapped them.
         std::fill(std::begin(digiMap), std::end(digiMap), kNoDigitized);
-        CA_LoadSoundsForMode();
+        CA_LoadSoundsForMode(soundMode);
         borderColour = kDefaultBorderColour;
         NewViewSize(19);
         frameTics = 1;

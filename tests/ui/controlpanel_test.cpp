@@ -136,7 +136,7 @@ TEST_F(StockPanel, EachSoundLineSetsItsMode) {
         SD_SetSoundMode(c.effects);
         SD_SetDigitizedMode(c.digitized);
         SD_SelectMusicMode(c.music);
-        CA_LoadSoundsForMode();
+        CA_LoadSoundsForMode(soundMode);
         std::vector<Tap> taps(static_cast<std::size_t>(c.downs), kDown);
         taps.push_back(kEnter);
         taps.push_back(kEsc);
