@@ -55,8 +55,8 @@
 #define BRACKMOOR_CALLGRIND 1
 #endif
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "render/cloudsky.h"
@@ -65,7 +65,7 @@
 #include "render/shade.h"
 #include "render/sprites.h"
 #include "render/view.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "world/level.h"
 #include "world/pushwall.h"
 #include "world/world.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <initializer_list>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "frame/game.h"
 #include "frame/gamesound.h"
 #include "base/quit.h"
@@ -22,10 +22,10 @@
 #include "render/planes.h"
 #include "render/raycast.h"
 #include "render/shade.h"
-#include "render/vh.h"
+#include "render/pictures.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "ui/controlpanel.h"
 #include "ui/menu.h"
 #include "ui/text.h"

@@ -4,12 +4,12 @@
 #include "frame/shutdown.h"
 
 #include "base/quit.h"
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "frame/config.h"
 #include "platform/handheld.h"
 #include "platform/input.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "ui/text.h"
 
 void ShutdownAll() {

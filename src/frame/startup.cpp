@@ -16,8 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "frame/config.h"
 #include "frame/playloop.h"
 #include "base/quit.h"
@@ -25,10 +25,10 @@
 #include "frame/signon.h"
 #include "platform/handheld.h"
 #include "platform/input.h"
-#include "render/vh.h"
+#include "render/pictures.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "ui/controlpanel.h"
 #include "ui/intermission.h"
 #include "ui/menu.h"

@@ -18,7 +18,7 @@
 #include "base/quit.h"
 #include "base/clock.h"
 #include "platform/handheld.h"
-#include "render/vl.h"
+#include "render/video.h"
 
 // State -------------------------------------------------------------------------------
 

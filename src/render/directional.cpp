@@ -14,7 +14,7 @@
 #include "render/shade.h"
 #include "render/sprites.h"
 #include "render/view.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "world/world.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "frame/playloop.h"
 #include "base/clock.h"
 #include "platform/input.h"
@@ -26,9 +26,9 @@
 #include "render/shade.h"
 #include "render/sprites.h"
 #include "render/starsky.h"
-#include "render/vh.h"
+#include "render/pictures.h"
 #include "render/view.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "render/weather.h"
 #include "ui/text.h"
 #include "world/pushwall.h"

@@ -16,7 +16,7 @@
 #include <vector>
 #include <limits>
 
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "base/clock.h"
@@ -24,7 +24,7 @@
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/view.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "world/pickups.h"
 #include "world/world.h"
 

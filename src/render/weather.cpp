@@ -7,7 +7,7 @@
 #include "render/raycast.h"
 #include "render/starsky.h"
 #include "render/view.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "world/world.h"
 
 std::int32_t weatherPhase = 0;

@@ -11,12 +11,12 @@
 
 #include <cstdint>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "data/file_io.h"
 #include "base/quit.h"
 #include "base/clock.h"
 #include "sound/fmchip.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 
 // State ------------------------------------------------------------------------------------
 

@@ -16,13 +16,13 @@
 #include <cstdio>
 #include <utility>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "frame/savegame.h"
 #include "base/clock.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/pictures.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "ui/articles.h"
 #include "ui/controlpanel.h"
 #include "ui/menu.h"

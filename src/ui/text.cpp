@@ -13,13 +13,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "base/quit.h"
 #include "base/clock.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "ui/menu.h"
 #include "base/random.h"
 

@@ -16,7 +16,7 @@
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "base/quit.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "base/random.h"
 #include "world/doors.h"
 #include "world/playerstatus.h"

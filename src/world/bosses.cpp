@@ -15,16 +15,16 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "base/clock.h"
 #include "platform/input.h"
 #include "render/raycast.h"
-#include "render/vh.h"
+#include "render/pictures.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "ui/intermission.h"
 #include "base/random.h"
 #include "ui/text.h"

@@ -4,7 +4,7 @@
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "base/quit.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "world/world.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "base/quit.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "base/random.h"
 #include "world/actors.h"
 #include "world/player.h"

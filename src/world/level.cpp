@@ -2,11 +2,11 @@
 // world can be built and tested from planes filled in memory.
 #include "world/level.h"
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "base/quit.h"
 #include "world/world.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 
 void LoadLevelPlanes() {
     // Episode and floor may come from a saved game, so the map number is

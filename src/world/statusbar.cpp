@@ -13,15 +13,15 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "base/quit.h"
-#include "render/vh.h"
+#include "render/pictures.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "base/random.h"
 #include "world/player.h"
 #include "world/weapons.h"

@@ -15,7 +15,7 @@
 #include "frame/playloop.h"
 #include "platform/input.h"
 #include "render/view.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "base/random.h"
 #include "world/actors.h"
 #include "world/sight.h"

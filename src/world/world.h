@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "world/actorstate.h"
 
 // Sizes and units -------------------------------------------------------------

@@ -11,7 +11,7 @@
 
 #include "data/file_io.h"
 #include "data_dir.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "writers/audio.h"
 #include "writers/graphics.h"
 #include "writers/mapfile.h"

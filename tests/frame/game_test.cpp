@@ -10,15 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "frame/signon.h"
 #include "mkdata/demos/demos.h"
 #include "base/clock.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "support/program.h"
 #include "support/screen.h"
 #include "ui/controlpanel_fixture.h"

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "render/raycast.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "sound/sound_fixture.h"
 #include "world/world.h"
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "frame/game.h"
 #include "frame/gamesound.h"
 #include "frame/playloop.h"
@@ -24,8 +24,8 @@
 #include "frame/savegame_world.h"
 #include "mkdata/demos/demos.h"
 #include "render/raycast.h"
-#include "render/vh.h"
-#include "render/vl.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "support/png.h"
 #include "support/screen.h"
 #include "render/view.h"

@@ -19,7 +19,7 @@
 #include "frame/playloop.h"
 #include "frame/savegame.h"
 #include "frame/savegame_world.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "support/fixture_dataset.h"
 #include "base/random.h"
 #include "world/doors.h"

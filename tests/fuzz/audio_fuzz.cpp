@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "fuzz/fuzz_support.h"
 #include "sound/musichook.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "fuzz/fuzz_support.h"
 #include "frame/config.h"
 #include "base/clock.h"
 #include "platform/input.h"
 #include "render/view.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "ui/highscores.h"
 #include "ui/menu.h"
 #include "ui/text.h"

@@ -14,13 +14,13 @@
 #include <cstring>
 #include <map>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "base/quit.h"
 #include "base/clock.h"
-#include "render/vh.h"
+#include "render/pictures.h"
 #include "render/view.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "ui/text.h"
 
 // The wrapped C library routines -------------------------------------------------

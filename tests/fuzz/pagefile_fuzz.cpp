@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "fuzz/fuzz_support.h"
@@ -24,8 +24,8 @@
 #include "render/shade.h"
 #include "render/sprites.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "world/world.h"
 
 namespace {

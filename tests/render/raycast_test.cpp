@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "data/data_dir.h"
 #include "base/clock.h"
 #include "platform/input.h"

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "render/view.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "support/screen.h"
 
 namespace {

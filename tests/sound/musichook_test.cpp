@@ -6,10 +6,10 @@
 #include <thread>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "frame/gamesound.h"
 #include "sound/fmchip.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "sound/sound_fixture.h"
 #include "ui/menu.h"
 

@@ -19,13 +19,13 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "frame/gamesound.h"
 #include "mkdata/audio/audio.h"
 #include "base/clock.h"
 #include "render/raycast.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "sound/sound_fixture.h"
 #include "support/audio_analysis.h"
 #include "support/program.h"

@@ -27,10 +27,10 @@
 #include <thread>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "sound/fmchip.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "support/exit_watch.h"
 #include "support/program.h"
 #include "writers/audio.h"

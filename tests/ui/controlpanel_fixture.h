@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/savegame.h"
 #include "frame/playloop.h"
@@ -32,10 +32,10 @@
 #include "platform/input.h"
 #include "render/raycast.h"
 #include "render/shade.h"
-#include "render/vh.h"
+#include "render/pictures.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "support/png.h"
 #include "support/program.h"
 #include "support/screen.h"

@@ -17,7 +17,7 @@
 #include "mkdata/audio/music.h"
 #include "base/clock.h"
 #include "platform/input.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"
 #include "ui/intermission.h"

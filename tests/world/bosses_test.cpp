@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "frame/playloop.h"
 #include "base/clock.h"
 #include "render/raycast.h"
 #include "render/view.h"
-#include "render/vh.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/pictures.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"
 #include "ui/text.h"

@@ -2,7 +2,7 @@
 // read back through the map reader, then built.
 #include <gtest/gtest.h>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "data/data_dir.h"
 #include "frame/game.h"
 #include "world/level.h"

@@ -9,9 +9,9 @@
 #include <climits>
 #include <string>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "data/data_dir.h"
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "base/clock.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "base/random.h"
 #include "world/level_fixture.h"
 #include "world/spawn.h"

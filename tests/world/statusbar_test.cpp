@@ -10,14 +10,14 @@
 
 #include <vector>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "data/data_dir.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "platform/input.h"
-#include "render/vh.h"
+#include "render/pictures.h"
 #include "render/view.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"
 #include "base/random.h"

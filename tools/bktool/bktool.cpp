@@ -25,8 +25,8 @@
 #include "bktool/extract.h"
 #include "bktool/files.h"
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "mkdata/levelcheck.h"
 #include "base/clock.h"
 #include "writers/content.h"

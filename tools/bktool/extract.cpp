@@ -18,9 +18,9 @@
 #include "bktool/layout.h"
 #include "bktool/textform.h"
 #include "bktool/wave.h"
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "writers/content.h"
 
 namespace bktool {

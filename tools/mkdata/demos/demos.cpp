@@ -17,8 +17,8 @@
 #include <stdexcept>
 #include <utility>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/gamesound.h"
 #include "frame/playloop.h"
@@ -29,8 +29,8 @@
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "world/actors.h"
 #include "world/doors.h"
 #include "world/level.h"

@@ -13,9 +13,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "base/quit.h"
 
 using data_io::S16At;

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "sound/fmchip.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "sound/sound_fixture.h"
 #include "support/fixture_dataset.h"
 #include "support/program.h"

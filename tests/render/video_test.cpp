@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "base/clock.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "support/exit_watch.h"
 #include "support/png.h"
 #include "support/program.h"

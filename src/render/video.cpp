@@ -8,7 +8,7 @@
 //
 // Sections: state; assertion; set-up and presentation; palette and fades;
 // primitives; scaled copies; picture layout.
-#include "render/vl.h"
+#include "render/video.h"
 
 #include <algorithm>
 #include <cstdio>

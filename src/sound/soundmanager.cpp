@@ -6,7 +6,7 @@
 //
 // Sections: state; lock; FM helpers; start-up and shutdown; digitized sounds;
 // effects; modes.
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,9 +19,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "base/quit.h"
 #include "base/clock.h"
 #include "sound/fmchip.h"

@@ -5,17 +5,17 @@
 // expansions (back-references, then run-length words) and CA_LoadMapPlanes.
 //
 // Owns readBuffer, the map file handle, the level headers and the three plane
-// buffers. The graphics and audio halves live in ca_graphics.cpp and
-// ca_audio.cpp. Start-up calls CA_OpenDataFiles, the game loop
+// buffers. The graphics and audio halves live in graphicsfile.cpp and
+// audiofile.cpp. Start-up calls CA_OpenDataFiles, the game loop
 // CA_LoadMapPlanes at every level start, the shutdown CA_CloseDataFiles.
-#include "data/ca.h"
+#include "data/datafiles.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "base/quit.h"
 
 using data_io::U16At;
