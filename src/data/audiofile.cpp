@@ -8,15 +8,17 @@
 // The sound manager reads the effect chunks and music tracks; the level start
 // and the control panel call CA_LoadSoundsForMode after a mode may have
 // changed.
+#include "data/audiofile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "base/quit.h"
 #include "data/datafiles.h"
 #include "data/file_io.h"
 #include "data/pagefile.h"
-#include "base/quit.h"
 
 using data_io::U16At;
 using data_io::U32At;

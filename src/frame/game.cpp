@@ -9,16 +9,16 @@
 #include <cmath>
 #include <cstdint>
 
-#include "data/datafiles.h"
+#include "base/quit.h"
+#include "data/graphicsfile.h"
 #include "frame/gamesound.h"
 #include "frame/playloop.h"
-#include "base/quit.h"
 #include "frame/savegame.h"
 #include "platform/input.h"
-#include "render/raycast.h"
 #include "render/pictures.h"
-#include "render/view.h"
+#include "render/raycast.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "sound/soundmanager.h"
 #include "ui/controlpanel.h"
 #include "ui/intermission.h"

@@ -14,7 +14,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/datafiles.h"
+#include "data/audiofile.h"
 #include "render/raycast.h"
 #include "render/view.h"
 #include "sound/soundmanager.h"

@@ -20,11 +20,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/datafiles.h"
+#include "base/clock.h"
 #include "data/file_io.h"
+#include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "frame/game.h"
-#include "base/clock.h"
 #include "platform/input.h"
 #include "render/pictures.h"
 #include "render/video.h"

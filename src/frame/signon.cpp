@@ -19,10 +19,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/datafiles.h"
+#include "base/quit.h"
+#include "data/graphicsfile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "base/quit.h"
 #include "platform/input.h"
 #include "render/pictures.h"
 #include "render/video.h"

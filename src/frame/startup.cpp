@@ -16,18 +16,19 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "base/quit.h"
 #include "data/datafiles.h"
+#include "data/graphicsfile.h"
 #include "data/pagefile.h"
 #include "frame/config.h"
 #include "frame/playloop.h"
-#include "base/quit.h"
 #include "frame/shutdown.h"
 #include "frame/signon.h"
 #include "platform/handheld.h"
 #include "platform/input.h"
 #include "render/pictures.h"
-#include "render/view.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "sound/soundmanager.h"
 #include "ui/controlpanel.h"
 #include "ui/intermission.h"

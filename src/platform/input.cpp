@@ -14,9 +14,9 @@
 #include <cstring>
 #include <iterator>
 
-#include "frame/playloop.h"
-#include "base/quit.h"
 #include "base/clock.h"
+#include "base/quit.h"
+#include "frame/playloop.h"
 #include "platform/handheld.h"
 #include "render/video.h"
 

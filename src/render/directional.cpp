@@ -13,8 +13,8 @@
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/sprites.h"
-#include "render/view.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "world/world.h"
 
 namespace {

@@ -9,11 +9,11 @@
 
 #include <vector>
 
-#include "data/pagefile.h"
 #include "base/quit.h"
+#include "data/pagefile.h"
 #include "render/raycast.h"
-#include "render/view.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "world/world.h"
 
 int GetParallaxStartTexture() {

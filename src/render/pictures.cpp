@@ -12,10 +12,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/datafiles.h"
-#include "data/pagefile.h"
-#include "base/quit.h"
 #include "base/clock.h"
+#include "base/quit.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "platform/input.h"
 #include "render/video.h"
 

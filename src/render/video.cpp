@@ -15,8 +15,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "base/quit.h"
 #include "base/clock.h"
+#include "base/quit.h"
 #include "render/palette.h"
 
 #ifdef BRACKMOOR_X11

@@ -11,10 +11,10 @@
 
 #include <cstdint>
 
-#include "data/datafiles.h"
-#include "data/file_io.h"
-#include "base/quit.h"
 #include "base/clock.h"
+#include "base/quit.h"
+#include "data/audiofile.h"
+#include "data/file_io.h"
 #include "sound/fmchip.h"
 #include "sound/soundmanager.h"
 

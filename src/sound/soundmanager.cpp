@@ -19,11 +19,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "data/datafiles.h"
+#include "base/clock.h"
+#include "base/quit.h"
+#include "data/audiofile.h"
 #include "data/file_io.h"
 #include "data/pagefile.h"
-#include "base/quit.h"
-#include "base/clock.h"
 #include "sound/fmchip.h"
 
 // State ------------------------------------------------------------------------------------

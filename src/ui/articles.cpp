@@ -13,9 +13,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/datafiles.h"
-#include "base/quit.h"
 #include "base/clock.h"
+#include "base/quit.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
 #include "render/pictures.h"
 #include "render/video.h"

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/datafiles.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
 #include "render/pictures.h"
 #include "render/video.h"

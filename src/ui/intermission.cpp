@@ -16,9 +16,10 @@
 #include <cstdio>
 #include <utility>
 
-#include "data/datafiles.h"
-#include "frame/savegame.h"
 #include "base/clock.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
+#include "frame/savegame.h"
 #include "platform/input.h"
 #include "render/pictures.h"
 #include "render/video.h"

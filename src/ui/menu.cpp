@@ -16,8 +16,9 @@
 #include <cstring>
 #include <vector>
 
-#include "data/datafiles.h"
 #include "base/clock.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
 #include "render/pictures.h"
 #include "render/video.h"

@@ -13,15 +13,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/datafiles.h"
-#include "data/pagefile.h"
-#include "base/quit.h"
 #include "base/clock.h"
+#include "base/quit.h"
+#include "base/random.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "platform/input.h"
 #include "render/pictures.h"
 #include "render/video.h"
 #include "ui/menu.h"
-#include "base/random.h"
 
 // State ------------------------------------------------------------------------------
 

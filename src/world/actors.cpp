@@ -13,11 +13,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "base/quit.h"
+#include "base/random.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "base/quit.h"
 #include "sound/soundmanager.h"
-#include "base/random.h"
 #include "world/doors.h"
 #include "world/playerstatus.h"
 #include "world/sight.h"

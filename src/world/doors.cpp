@@ -1,9 +1,9 @@
 // Door creation and movement.
 #include "world/doors.h"
 
+#include "base/quit.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "base/quit.h"
 #include "sound/soundmanager.h"
 #include "world/world.h"
 

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "base/quit.h"
+#include "base/random.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "base/quit.h"
 #include "sound/soundmanager.h"
-#include "base/random.h"
 #include "world/actors.h"
 #include "world/player.h"
 #include "world/playerstatus.h"

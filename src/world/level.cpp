@@ -2,11 +2,12 @@
 // world can be built and tested from planes filled in memory.
 #include "world/level.h"
 
-#include "data/datafiles.h"
-#include "data/pagefile.h"
 #include "base/quit.h"
-#include "world/world.h"
+#include "data/audiofile.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "sound/soundmanager.h"
+#include "world/world.h"
 
 void LoadLevelPlanes() {
     // Episode and floor may come from a saved game, so the map number is

@@ -13,11 +13,13 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "base/clock.h"
 #include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "base/clock.h"
 #include "platform/input.h"
 #include "sound/soundmanager.h"
 #include "ui/menu.h"

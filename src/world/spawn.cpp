@@ -4,9 +4,9 @@
 
 #include <iterator>
 
-#include "frame/game.h"
 #include "base/quit.h"
 #include "base/random.h"
+#include "frame/game.h"
 #include "world/world.h"
 
 namespace {

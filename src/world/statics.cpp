@@ -1,8 +1,8 @@
 // The item table and static placement.
 #include "world/statics.h"
 
-#include "frame/game.h"
 #include "base/quit.h"
+#include "frame/game.h"
 #include "world/world.h"
 
 namespace {

@@ -13,16 +13,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/datafiles.h"
+#include "base/quit.h"
+#include "base/random.h"
+#include "data/graphicsfile.h"
 #include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "base/quit.h"
 #include "render/pictures.h"
-#include "render/view.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "sound/soundmanager.h"
-#include "base/random.h"
 #include "world/player.h"
 #include "world/weapons.h"
 #include "world/world.h"

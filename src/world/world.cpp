@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "frame/game.h"
 #include "base/quit.h"
 #include "base/random.h"
+#include "frame/game.h"
 #include "world/doors.h"
 #include "world/player.h"
 #include "world/pushwall.h"

@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "data/datafiles.h"
+#include "data/mapfile.h"
 #include "world/actorstate.h"
 
 // Sizes and units -------------------------------------------------------------

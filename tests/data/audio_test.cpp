@@ -9,7 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "data/audiofile.h"
 #include "data/file_io.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
 #include "data_dir.h"
 #include "sound/soundmanager.h"
 #include "writers/audio.h"

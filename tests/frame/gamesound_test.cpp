@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "data/datafiles.h"
+#include "data/audiofile.h"
 #include "render/raycast.h"
-#include "sound/soundmanager.h"
 #include "sound/sound_fixture.h"
+#include "sound/soundmanager.h"
 #include "world/world.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "data/data_dir.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
@@ -21,7 +22,6 @@
 #include "frame/savegame_world.h"
 #include "sound/soundmanager.h"
 #include "support/fixture_dataset.h"
-#include "base/random.h"
 #include "world/doors.h"
 #include "world/level.h"
 #include "world/pushwall.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "data/graphicsfile.h"
 #include "frame/signon.h"
 #include "platform/input.h"
 #include "render/pictures.h"

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "data/audiofile.h"
 #include "data/pagefile.h"
 #include "fuzz/fuzz_support.h"
 #include "sound/musichook.h"

@@ -14,11 +14,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/datafiles.h"
-#include "data/pagefile.h"
-#include "fuzz/fuzz_support.h"
-#include "frame/config.h"
 #include "base/clock.h"
+#include "data/pagefile.h"
+#include "frame/config.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/input.h"
 #include "render/view.h"
 #include "sound/soundmanager.h"

@@ -14,13 +14,14 @@
 #include <cstring>
 #include <map>
 
-#include "data/datafiles.h"
-#include "data/pagefile.h"
-#include "base/quit.h"
 #include "base/clock.h"
+#include "base/quit.h"
+#include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "render/pictures.h"
-#include "render/view.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "ui/text.h"
 
 // The wrapped C library routines -------------------------------------------------

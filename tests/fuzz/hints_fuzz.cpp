@@ -12,6 +12,8 @@
 #include <iterator>
 
 #include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/datafiles.h"
+#include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
@@ -23,8 +23,8 @@
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/sprites.h"
-#include "render/view.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "sound/soundmanager.h"
 #include "world/world.h"
 

@@ -17,18 +17,20 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "frame/savegame.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/input.h"
+#include "render/pictures.h"
 #include "render/raycast.h"
 #include "render/shade.h"
-#include "render/pictures.h"
-#include "render/view.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "sound/soundmanager.h"
 #include "ui/text.h"
 #include "world/actors.h"

@@ -19,7 +19,7 @@
 #include <filesystem>
 #include <string>
 
-#include "data/datafiles.h"
+#include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "render/shade.h"
 #include "world/level.h"

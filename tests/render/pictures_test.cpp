@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "data/datafiles.h"
 #include "base/clock.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
 #include "render/pictures.h"
 #include "render/video.h"

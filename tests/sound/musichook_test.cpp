@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "data/audiofile.h"
 #include "frame/gamesound.h"
 #include "sound/fmchip.h"
-#include "sound/soundmanager.h"
 #include "sound/sound_fixture.h"
+#include "sound/soundmanager.h"
 #include "ui/menu.h"
 
 namespace {

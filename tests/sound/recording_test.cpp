@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "base/clock.h"
+#include "data/audiofile.h"
 #include "data/pagefile.h"
 #include "frame/gamesound.h"
 #include "mkdata/audio/audio.h"
-#include "base/clock.h"
 #include "render/raycast.h"
-#include "sound/soundmanager.h"
 #include "sound/sound_fixture.h"
+#include "sound/soundmanager.h"
 #include "support/audio_analysis.h"
 #include "support/program.h"
 #include "ui/menu.h"

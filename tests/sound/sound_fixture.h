@@ -27,7 +27,7 @@
 #include <thread>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "data/audiofile.h"
 #include "data/pagefile.h"
 #include "sound/fmchip.h"
 #include "sound/soundmanager.h"

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "data/audiofile.h"
 #include "data/file_io.h"
 #include "data/pagefile.h"
 #include "sound/fmchip.h"
-#include "sound/soundmanager.h"
 #include "sound/sound_fixture.h"
+#include "sound/soundmanager.h"
 #include "support/fixture_dataset.h"
 #include "support/program.h"
 

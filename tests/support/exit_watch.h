@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "base/quit.h"
 #include "base/clock.h"
+#include "base/quit.h"
 
 inline void WatchExit(bool picturesLoaded) {
     std::fflush(stdout);

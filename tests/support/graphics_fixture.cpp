@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/datafiles.h"
+#include "data/graphicsfile.h"
 #include "data/pagefile.h"
 #include "support/screen.h"
 

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "data/graphicsfile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "mkdata/demos/demos.h"
-#include "render/view.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "support/program.h"
 #include "support/stock_data.h"
 #include "world/level.h"

@@ -17,7 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "data/audiofile.h"
 #include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "mkdata/levelcheck.h"
 #include "mkdata/maps/maps.h"

@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
 #include "render/video.h"
 #include "sound/sound_fixture.h"

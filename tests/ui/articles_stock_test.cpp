@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "data/graphicsfile.h"
 #include "data/pagefile.h"
 #include "mkdata/art/fonts.h"
 #include "mkdata/art/pictures.h"

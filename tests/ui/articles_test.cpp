@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
 #include "base/clock.h"
 #include "platform/input.h"
 #include "render/video.h"

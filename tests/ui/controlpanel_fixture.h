@@ -23,18 +23,19 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
+#include "base/clock.h"
+#include "data/audiofile.h"
 #include "data/pagefile.h"
 #include "frame/game.h"
-#include "frame/savegame.h"
 #include "frame/playloop.h"
-#include "base/clock.h"
+#include "frame/savegame.h"
 #include "platform/input.h"
+#include "render/pictures.h"
 #include "render/raycast.h"
 #include "render/shade.h"
-#include "render/pictures.h"
-#include "render/view.h"
+#include "render/stock_views.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "sound/soundmanager.h"
 #include "support/png.h"
 #include "support/program.h"
@@ -46,7 +47,6 @@
 #include "world/level.h"
 #include "world/statusbar.h"
 #include "world/world.h"
-#include "render/stock_views.h"
 
 namespace panel {
 

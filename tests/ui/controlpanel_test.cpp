@@ -5,11 +5,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "support/exit_watch.h"
-#include "ui/controlpanel_fixture.h"
 #include "base/random.h"
 #include "frame/config.h"
 #include "frame/savegame.h"
+#include "support/exit_watch.h"
+#include "ui/controlpanel_fixture.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
-#include "frame/savegame.h"
 #include "base/clock.h"
+#include "data/audiofile.h"
+#include "frame/savegame.h"
 #include "platform/input.h"
 #include "render/stock_views.h"
 #include "sound/soundmanager.h"

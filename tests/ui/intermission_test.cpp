@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "frame/savegame.h"
 #include "mkdata/audio/music.h"
-#include "base/clock.h"
 #include "platform/input.h"
 #include "render/video.h"
 #include "support/graphics_fixture.h"

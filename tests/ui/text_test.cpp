@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
 #include "base/clock.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
 #include "render/pictures.h"
 #include "support/exit_watch.h"

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "data/datafiles.h"
-#include "frame/playloop.h"
 #include "base/clock.h"
-#include "render/raycast.h"
-#include "render/view.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
+#include "frame/playloop.h"
 #include "render/pictures.h"
+#include "render/raycast.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "sound/soundmanager.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"

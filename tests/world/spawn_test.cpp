@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "sound/soundmanager.h"
 #include "base/random.h"
+#include "sound/soundmanager.h"
 #include "world/level_fixture.h"
 #include "world/spawn.h"
 #include "world/world.h"
