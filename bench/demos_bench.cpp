@@ -20,7 +20,7 @@
 #define BRACKMOOR_CALLGRIND 1
 #endif
 
-#include "data/datafiles.h"
+#include "data/graphicsfile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "mkdata/demos/demos.h"

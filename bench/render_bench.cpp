@@ -55,7 +55,7 @@
 #define BRACKMOOR_CALLGRIND 1
 #endif
 
-#include "data/datafiles.h"
+#include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
@@ -64,8 +64,8 @@
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/sprites.h"
-#include "render/view.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "world/level.h"
 #include "world/pushwall.h"
 #include "world/world.h"

@@ -16,7 +16,7 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "data/datafiles.h"
+#include "data/mapfile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "render/view.h"

@@ -17,19 +17,21 @@
 #include <stdexcept>
 #include <utility>
 
+#include "base/clock.h"
 #include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
 #include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/gamesound.h"
 #include "frame/playloop.h"
 #include "mkdata/demos/autopilot.h"
 #include "mkdata/demos/digest.h"
-#include "base/clock.h"
 #include "platform/input.h"
 #include "render/raycast.h"
 #include "render/shade.h"
-#include "render/view.h"
 #include "render/video.h"
+#include "render/view.h"
 #include "sound/soundmanager.h"
 #include "world/actors.h"
 #include "world/doors.h"
