@@ -20,11 +20,11 @@
 #define BRACKMOOR_CALLGRIND 1
 #endif
 
-#include "data/ca.h"
+#include "data/graphicsfile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "mkdata/demos/demos.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "world/level.h"
 #include "world/world.h"
 

@@ -11,7 +11,7 @@
 
 #include "sound/fmchip.h"
 #include "sound/musichook.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 
 namespace {
 

@@ -34,7 +34,7 @@
 #define BRACKMOOR_CALLGRIND 1
 #endif
 
-#include "render/vl.h"
+#include "render/video.h"
 
 namespace {
 

@@ -55,8 +55,8 @@
 #define BRACKMOOR_CALLGRIND 1
 #endif
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "render/cloudsky.h"
@@ -64,8 +64,8 @@
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/sprites.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "world/level.h"
 #include "world/pushwall.h"
 #include "world/world.h"

@@ -16,11 +16,11 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "data/ca.h"
+#include "data/mapfile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "render/view.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "world/actors.h"
 #include "world/doors.h"
 #include "world/player.h"

@@ -25,10 +25,10 @@
 
 #include "data/file_io.h"
 
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "platform/input.h"
 #include "render/view.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "ui/controlpanel.h"
 #include "ui/highscores.h"
 #include "ui/menu.h"

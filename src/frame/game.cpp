@@ -9,17 +9,17 @@
 #include <cmath>
 #include <cstdint>
 
-#include "data/ca.h"
+#include "base/quit.h"
+#include "data/graphicsfile.h"
 #include "frame/gamesound.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
 #include "frame/savegame.h"
 #include "platform/input.h"
+#include "render/pictures.h"
 #include "render/raycast.h"
-#include "render/vh.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "ui/controlpanel.h"
 #include "ui/intermission.h"
 #include "ui/text.h"

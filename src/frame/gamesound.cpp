@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/ca.h"
+#include "data/audiofile.h"
 #include "render/raycast.h"
 #include "render/view.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "world/world.h"
 
 // Stereo pan --------------------------------------------------------------------------------

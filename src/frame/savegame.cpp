@@ -20,14 +20,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/ca.h"
+#include "base/clock.h"
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
-#include "platform/clock.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "ui/menu.h"
 #include "world/level.h"
 #include "world/player.h"

@@ -19,14 +19,14 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
+#include "base/quit.h"
+#include "data/graphicsfile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/pictures.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "ui/controlpanel.h"
 #include "ui/intermission.h"
 #include "ui/menu.h"

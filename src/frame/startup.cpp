@@ -16,18 +16,20 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "base/quit.h"
+#include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "frame/config.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
+#include "frame/shutdown.h"
 #include "frame/signon.h"
 #include "platform/handheld.h"
 #include "platform/input.h"
-#include "render/vh.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "ui/controlpanel.h"
 #include "ui/intermission.h"
 #include "ui/menu.h"
@@ -49,6 +51,7 @@ void StartSdl() {
 }  // namespace
 
 void GameMain() {
+    InstallQuitHooks();
     PlatformStart();
     DetectDataSet();
     StartSdl();

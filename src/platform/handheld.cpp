@@ -19,7 +19,7 @@
 
 #include "platform/input.h"
 #include "render/raycast.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "world/world.h"
 
 #ifndef BRACKMOOR_HANDHELD

@@ -14,11 +14,11 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/clock.h"
+#include "base/quit.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
 #include "platform/handheld.h"
-#include "render/vl.h"
+#include "render/video.h"
 
 // State -------------------------------------------------------------------------------
 

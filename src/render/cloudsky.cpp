@@ -10,14 +10,14 @@
 
 #include <cstring>
 
+#include "base/quit.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
 #include "render/freecolumns.h"
 #include "render/lanes.h"
 #include "render/raycast.h"
 #include "render/starsky.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "world/world.h"
 
 // Definitions ---------------------------------------------------------------------

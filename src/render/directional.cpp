@@ -9,12 +9,12 @@
 #include <algorithm>
 #include <limits>
 
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/sprites.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "world/world.h"
 
 namespace {

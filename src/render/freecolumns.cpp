@@ -7,8 +7,8 @@
 
 #include <algorithm>
 
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 
 void FreeColumns::Begin(std::int32_t firstRow, std::int32_t lastRow) {
     const std::int32_t width = std::max<std::int32_t>(viewWidth, 0);

@@ -9,11 +9,11 @@
 
 #include <vector>
 
-#include "data/pm.h"
-#include "frame/quit.h"
+#include "base/quit.h"
+#include "data/pagefile.h"
 #include "render/raycast.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "world/world.h"
 
 int GetParallaxStartTexture() {

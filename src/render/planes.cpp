@@ -18,14 +18,14 @@
 #include <array>
 #include <cstring>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "render/freecolumns.h"
 #include "render/lanes.h"
 #include "render/raycast.h"
 #include "render/shade.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "world/world.h"
 
 const std::uint8_t ceilingColours[kLevelsWithCeilings] = {

@@ -16,19 +16,19 @@
 #include <algorithm>
 #include <cstring>
 
-#include "data/pm.h"
+#include "base/clock.h"
+#include "data/pagefile.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
 #include "platform/input.h"
 #include "render/cloudsky.h"
 #include "render/parallax.h"
+#include "render/pictures.h"
 #include "render/planes.h"
 #include "render/shade.h"
 #include "render/sprites.h"
 #include "render/starsky.h"
-#include "render/vh.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "render/weather.h"
 #include "ui/text.h"
 #include "world/pushwall.h"

@@ -8,7 +8,7 @@
 
 #include <cstring>
 
-#include "frame/quit.h"
+#include "base/quit.h"
 #include "render/palette.h"
 #include "render/view.h"
 #include "world/world.h"

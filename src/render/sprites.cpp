@@ -16,15 +16,15 @@
 #include <vector>
 #include <limits>
 
-#include "data/pm.h"
+#include "base/clock.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
 #include "render/directional.h"
 #include "render/raycast.h"
 #include "render/shade.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "world/pickups.h"
 #include "world/world.h"
 

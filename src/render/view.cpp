@@ -16,7 +16,7 @@
 #include <cmath>
 
 #include "render/starsky.h"
-#include "render/vl.h"
+#include "render/video.h"
 
 // Tables ------------------------------------------------------------------------------
 

@@ -11,12 +11,12 @@
 
 #include <cstdint>
 
-#include "data/ca.h"
+#include "base/clock.h"
+#include "base/quit.h"
+#include "data/audiofile.h"
 #include "data/file_io.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
 #include "sound/fmchip.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 
 // State ------------------------------------------------------------------------------------
 

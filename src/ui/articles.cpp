@@ -13,13 +13,14 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/ca.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/clock.h"
+#include "base/quit.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/pictures.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 #include "world/world.h"

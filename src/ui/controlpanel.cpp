@@ -39,22 +39,23 @@
 #include <cstring>
 #include <string>
 
-#include "data/ca.h"
+#include "base/clock.h"
+#include "base/quit.h"
+#include "base/random.h"
+#include "data/audiofile.h"
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
 #include "frame/savegame.h"
-#include "platform/clock.h"
 #include "platform/input.h"
-#include "render/vh.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "ui/articles.h"
 #include "ui/intermission.h"
-#include "ui/random.h"
 #include "ui/text.h"
 #include "world/statusbar.h"
 #include "world/world.h"
@@ -493,7 +494,7 @@ bool ChooseSoundLine(int line) {
             SD_WaitForEffect();
             SD_SetSoundMode(line);
             if (line != 0) {
-                CA_LoadSoundsForMode();
+                CA_LoadSoundsForMode(soundMode);
                 SD_PlaySound(kMenuSelectSound);
             }
             return true;
@@ -1058,7 +1059,7 @@ void SetUpPanel() {
     windowW = 320;
     windowH = 200;
     if (screenHeight % 200 != 0) VL_FillScreen(0);
-    if (!gameInProgress) CA_LoadSoundsForMode();
+    if (!gameInProgress) CA_LoadSoundsForMode(soundMode);
     gameEnded = false;
     ShowGameItems(gameInProgress);
 }

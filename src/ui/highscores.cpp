@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/ca.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 #include "world/world.h"

@@ -16,13 +16,14 @@
 #include <cstdio>
 #include <utility>
 
-#include "data/ca.h"
+#include "base/clock.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
 #include "frame/savegame.h"
-#include "platform/clock.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/pictures.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "ui/articles.h"
 #include "ui/controlpanel.h"
 #include "ui/menu.h"
@@ -491,7 +492,7 @@ void RunJukebox() {
 
     CA_LoadGraphicsChunk(kJukeboxFontChunk);
     for (int chunk = kFirstMenuPicture; chunk <= kLastMenuPicture; ++chunk) CA_LoadGraphicsChunk(chunk);
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
     fontNumber = 1;
 
     DrawJukeboxPage(items);

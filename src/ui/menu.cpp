@@ -16,12 +16,13 @@
 #include <cstring>
 #include <vector>
 
-#include "data/ca.h"
-#include "platform/clock.h"
+#include "base/clock.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/pictures.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "ui/text.h"
 
 // Menus ------------------------------------------------------------------------------------

@@ -13,15 +13,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "data/ca.h"
-#include "data/pm.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/clock.h"
+#include "base/quit.h"
+#include "base/random.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "ui/menu.h"
-#include "ui/random.h"
 
 // State ------------------------------------------------------------------------------
 

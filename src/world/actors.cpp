@@ -13,11 +13,11 @@
 #include <initializer_list>
 #include <utility>
 
+#include "base/quit.h"
+#include "base/random.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
-#include "sound/sd.h"
-#include "ui/random.h"
+#include "sound/soundmanager.h"
 #include "world/doors.h"
 #include "world/playerstatus.h"
 #include "world/sight.h"

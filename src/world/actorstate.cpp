@@ -6,7 +6,7 @@
 // forgotten does not compile.
 #include "world/actorstate.h"
 
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "world/actors.h"
 #include "world/bosses.h"
 #include "world/enemies.h"

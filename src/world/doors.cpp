@@ -1,10 +1,10 @@
 // Door creation and movement.
 #include "world/doors.h"
 
+#include "base/quit.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "world/world.h"
 
 namespace {

@@ -8,11 +8,11 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "base/quit.h"
+#include "base/random.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
-#include "sound/sd.h"
-#include "ui/random.h"
+#include "sound/soundmanager.h"
 #include "world/actors.h"
 #include "world/player.h"
 #include "world/playerstatus.h"

@@ -2,9 +2,11 @@
 // world can be built and tested from planes filled in memory.
 #include "world/level.h"
 
-#include "data/ca.h"
-#include "data/pm.h"
-#include "frame/quit.h"
+#include "base/quit.h"
+#include "data/audiofile.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
+#include "sound/soundmanager.h"
 #include "world/world.h"
 
 void LoadLevelPlanes() {
@@ -22,5 +24,5 @@ void LoadLevelPlanes() {
 void BuildLevel() {
     LoadLevelPlanes();
     BuildLevelFromPlanes();
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
 }

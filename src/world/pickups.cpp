@@ -13,13 +13,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "base/clock.h"
+#include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
 #include "platform/input.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "ui/menu.h"
 #include "ui/text.h"
 #include "world/player.h"

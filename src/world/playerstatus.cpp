@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "frame/playloop.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "world/statusbar.h"
 #include "world/world.h"
 

@@ -8,7 +8,7 @@
 
 #include "frame/playloop.h"
 #include "platform/input.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "world/doors.h"
 #include "world/player.h"
 #include "world/playerstatus.h"

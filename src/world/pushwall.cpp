@@ -5,7 +5,7 @@
 #include "world/pushwall.h"
 
 #include "frame/playloop.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "world/world.h"
 
 std::uint16_t movingWallTimer = 0;

@@ -4,9 +4,9 @@
 
 #include <iterator>
 
+#include "base/quit.h"
+#include "base/random.h"
 #include "frame/game.h"
-#include "frame/quit.h"
-#include "ui/random.h"
 #include "world/world.h"
 
 namespace {

@@ -1,8 +1,8 @@
 // The item table and static placement.
 #include "world/statics.h"
 
+#include "base/quit.h"
 #include "frame/game.h"
-#include "frame/quit.h"
 #include "world/world.h"
 
 namespace {

@@ -13,16 +13,16 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "base/quit.h"
+#include "base/random.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "frame/quit.h"
-#include "render/vh.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
-#include "ui/random.h"
+#include "sound/soundmanager.h"
 #include "world/player.h"
 #include "world/weapons.h"
 #include "world/world.h"

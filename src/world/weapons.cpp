@@ -12,11 +12,11 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "base/random.h"
 #include "frame/playloop.h"
 #include "platform/input.h"
 #include "render/view.h"
-#include "sound/sd.h"
-#include "ui/random.h"
+#include "sound/soundmanager.h"
 #include "world/actors.h"
 #include "world/sight.h"
 #include "world/statusbar.h"

@@ -8,9 +8,9 @@
 #include <array>
 #include <cstring>
 
+#include "base/quit.h"
+#include "base/random.h"
 #include "frame/game.h"
-#include "frame/quit.h"
-#include "ui/random.h"
 #include "world/doors.h"
 #include "world/player.h"
 #include "world/pushwall.h"

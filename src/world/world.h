@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "data/ca.h"
+#include "data/mapfile.h"
 #include "world/actorstate.h"
 
 // Sizes and units -------------------------------------------------------------

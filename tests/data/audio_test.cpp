@@ -9,9 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "data/audiofile.h"
 #include "data/file_io.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
 #include "data_dir.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "writers/audio.h"
 #include "writers/graphics.h"
 #include "writers/mapfile.h"
@@ -121,7 +124,7 @@ TEST_F(AudioFileTest, EachSoundModeKeepsItsOwnEffectsLoaded) {
     for (const Step& step : steps) {
         SCOPED_TRACE(step.mode);
         soundMode = step.mode;
-        CA_LoadSoundsForMode();
+        CA_LoadSoundsForMode(soundMode);
         EXPECT_EQ(loadedSoundMode, step.mode);
         EXPECT_EQ(loaded(kToneEffectsStart), step.toneLoaded);
         EXPECT_EQ(loaded(kFMEffectsStart), step.fmLoaded);
@@ -297,7 +300,7 @@ TEST_F(AudioFileTest, AllDataFilesOpenTogetherAndCloseSafelyAnyNumberOfTimes) {
     EXPECT_NE(graphicsFileHandle, -1);
     EXPECT_NE(audioFileHandle, -1);
     CA_LoadGraphicsChunk(98);
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
     CA_LoadAudioChunk(kMusicStart);
 
     CA_CloseDataFiles();

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <string>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "support/exit_watch.h"
 #include "support/program.h"
 #include "writers/bytes.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/file_io.h"
+#include "data/graphicsfile.h"
 #include "data_dir.h"
 #include "writers/graphics.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/mapfile.h"
 #include "data_dir.h"
 #include "writers/mapfile.h"
 

@@ -13,11 +13,11 @@
 #include <string>
 
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "frame/config.h"
 #include "platform/input.h"
 #include "render/view.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "support/program.h"
 #include "ui/highscores.h"
 #include "ui/menu.h"

@@ -10,25 +10,25 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "base/clock.h"
+#include "data/graphicsfile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "frame/signon.h"
 #include "mkdata/demos/demos.h"
-#include "platform/clock.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "support/program.h"
 #include "support/screen.h"
+#include "support/stock_data.h"
 #include "ui/controlpanel_fixture.h"
 #include "ui/menu.h"
 #include "ui/text.h"
-#include "support/stock_data.h"
 #include "world/actors.h"
 #include "world/level.h"
-#include "world/statusbar.h"
 #include "world/playerstatus.h"
+#include "world/statusbar.h"
 #include "world/world.h"
 
 namespace {

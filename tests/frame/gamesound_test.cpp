@@ -7,10 +7,10 @@
 
 #include <vector>
 
-#include "data/ca.h"
+#include "data/audiofile.h"
 #include "render/raycast.h"
-#include "sound/sd.h"
 #include "sound/sound_fixture.h"
+#include "sound/soundmanager.h"
 #include "world/world.h"
 
 namespace {

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "base/clock.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
 #include "platform/input.h"
 #include "render/fixture_floors.h"
-#include "render/vh.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "support/exit_watch.h"
 #include "support/graphics_fixture.h"
 #include "support/program.h"

@@ -14,14 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "data/data_dir.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "frame/savegame.h"
 #include "frame/savegame_world.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "support/fixture_dataset.h"
-#include "ui/random.h"
 #include "world/doors.h"
 #include "world/level.h"
 #include "world/pushwall.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/graphicsfile.h"
 #include "frame/signon.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "render/pictures.h"
+#include "render/video.h"
+#include "sound/soundmanager.h"
 #include "support/fixture_dataset.h"
 #include "support/graphics_fixture.h"
 #include "support/png.h"

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "render/vl.h"
+#include "render/video.h"
 #include "support/png.h"
 #include "support/program.h"
 #include "support/stock_data.h"

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
+#include "data/graphicsfile.h"
 #include "fuzz/fuzz_support.h"
 #include "ui/articles.h"
 #include "ui/text.h"

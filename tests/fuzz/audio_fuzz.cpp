@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/audiofile.h"
+#include "data/pagefile.h"
 #include "fuzz/fuzz_support.h"
 #include "sound/musichook.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 
 namespace {
 
@@ -45,10 +45,10 @@ void LoadAndPlay() {
 
     for (int mode : {1, 2, 0, 2, 1, 0}) {
         soundMode = mode;
-        CA_LoadSoundsForMode();
+        CA_LoadSoundsForMode(soundMode);
     }
     soundMode = 2;
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
     SD_SetSoundMode(2);
     for (int effect = 0; effect < kNumEffects; ++effect) {
         const auto* fm = reinterpret_cast<const FMSoundChunk*>(audioChunks[kFMEffectsStart + effect]);

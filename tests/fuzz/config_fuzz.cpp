@@ -14,14 +14,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
-#include "data/pm.h"
-#include "fuzz/fuzz_support.h"
+#include "base/clock.h"
+#include "data/pagefile.h"
 #include "frame/config.h"
-#include "platform/clock.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/input.h"
 #include "render/view.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "ui/highscores.h"
 #include "ui/menu.h"
 #include "ui/text.h"

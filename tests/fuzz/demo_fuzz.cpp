@@ -8,15 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/input.h"
-#include "render/vh.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "ui/text.h"
 
 namespace {

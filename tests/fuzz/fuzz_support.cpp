@@ -14,13 +14,14 @@
 #include <cstring>
 #include <map>
 
-#include "data/ca.h"
-#include "data/pm.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
-#include "render/vh.h"
+#include "base/clock.h"
+#include "base/quit.h"
+#include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "ui/text.h"
 
 // The wrapped C library routines -------------------------------------------------

@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <utility>
 
-#include "data/ca.h"
-#include "fuzz/fuzz_support.h"
+#include "data/graphicsfile.h"
 #include "frame/game.h"
-#include "render/vh.h"
+#include "fuzz/fuzz_support.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "ui/text.h"
 #include "world/statusbar.h"
 #include "world/world.h"

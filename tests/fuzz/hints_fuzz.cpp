@@ -11,12 +11,14 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "fuzz/fuzz_support.h"
-#include "render/vh.h"
+#include "render/pictures.h"
 #include "render/view.h"
 #include "ui/menu.h"
 #include "ui/text.h"

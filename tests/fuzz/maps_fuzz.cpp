@@ -10,18 +10,19 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/ca.h"
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/input.h"
+#include "render/pictures.h"
 #include "render/raycast.h"
 #include "render/shade.h"
-#include "render/vh.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "ui/text.h"
 #include "world/actors.h"
 #include "world/doors.h"

@@ -15,17 +15,17 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "fuzz/fuzz_support.h"
 #include "render/raycast.h"
 #include "render/shade.h"
 #include "render/sprites.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "world/world.h"
 
 namespace {

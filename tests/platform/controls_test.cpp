@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
 #include "platform/input.h"
 #include "support/screen.h"
 

@@ -15,7 +15,7 @@
 
 #include "platform/input.h"
 #include "render/raycast.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "support/program.h"
 #include "support/screen.h"
 #include "world/world.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "support/exit_watch.h"
 #include "support/screen.h"

@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
+#include "fixture_floors.h"
 #include "render/cloudsky.h"
 #include "render/planes.h"
 #include "render/weather.h"
-#include "fixture_floors.h"
 #include "stock_views.h"
 
 namespace {

@@ -19,12 +19,12 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/mapfile.h"
 #include "frame/game.h"
+#include "render/pictures.h"
 #include "render/raycast.h"
-#include "render/vh.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "support/screen.h"
 #include "world/level.h"
 #include "world/statusbar.h"

@@ -19,8 +19,8 @@
 #include <filesystem>
 #include <string>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "render/shade.h"
 #include "world/level.h"
 #include "world/world.h"

@@ -7,9 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "data/ca.h"
+#include "base/clock.h"
 #include "data/data_dir.h"
-#include "platform/clock.h"
 #include "platform/input.h"
 #include "render/planes.h"
 #include "support/graphics_fixture.h"

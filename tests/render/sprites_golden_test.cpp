@@ -15,16 +15,15 @@
 #include <filesystem>
 #include <string>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "platform/input.h"
+#include "render/pictures.h"
 #include "render/raycast.h"
 #include "render/shade.h"
-#include "render/vh.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "support/png.h"
 #include "support/program.h"
 #include "support/screen.h"

@@ -10,14 +10,14 @@
 
 #include <vector>
 
+#include "base/clock.h"
 #include "data/data_dir.h"
 #include "frame/game.h"
-#include "platform/clock.h"
 #include "render/sprites.h"
+#include "view_fixture.h"
 #include "world/actorstate.h"
 #include "world/pickups.h"
 #include "world/weapons.h"
-#include "view_fixture.h"
 
 namespace {
 

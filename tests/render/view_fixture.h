@@ -13,13 +13,12 @@
 #include <initializer_list>
 #include <string>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "frame/playloop.h"
 #include "render/raycast.h"
 #include "render/shade.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "support/program.h"
 #include "support/screen.h"
 #include "world/pushwall.h"

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/datafiles.h"
+#include "data/pagefile.h"
 #include "frame/playloop.h"
 #include "render/raycast.h"
 #include "render/shade.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "support/png.h"
 #include "support/screen.h"
 #include "world/pushwall.h"

@@ -5,8 +5,8 @@
 
 #include <cstdlib>
 
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "support/screen.h"
 
 namespace {

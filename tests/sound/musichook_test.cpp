@@ -6,11 +6,11 @@
 #include <thread>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/audiofile.h"
 #include "frame/gamesound.h"
 #include "sound/fmchip.h"
-#include "sound/sd.h"
 #include "sound/sound_fixture.h"
+#include "sound/soundmanager.h"
 #include "ui/menu.h"
 
 namespace {
@@ -232,9 +232,9 @@ TEST_F(SoundTest, TheMainThreadAndTheMixersThreadShareTheManager) {
         case 60: SD_ResumeMusic(); break;
         case 70:
             SD_SetSoundMode(1);
-            CA_LoadSoundsForMode();
+            CA_LoadSoundsForMode(soundMode);
             SD_SetSoundMode(2);
-            CA_LoadSoundsForMode();
+            CA_LoadSoundsForMode(soundMode);
             break;
         case 80: SD_StopEffects(); break;
         case 90: SD_HaltDigitized(); break;

@@ -32,7 +32,7 @@
 #include <vector>
 
 #include "mkdata/audio/audio.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "support/audio_analysis.h"
 #include "support/png.h"
 #include "support/program.h"

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "base/clock.h"
+#include "data/audiofile.h"
+#include "data/pagefile.h"
 #include "frame/gamesound.h"
 #include "mkdata/audio/audio.h"
-#include "platform/clock.h"
 #include "render/raycast.h"
-#include "sound/sd.h"
 #include "sound/sound_fixture.h"
+#include "sound/soundmanager.h"
 #include "support/audio_analysis.h"
 #include "support/program.h"
 #include "ui/menu.h"
@@ -163,7 +163,7 @@ void StartSound(const std::string& directory, const soundtest::SoundSet& set) {
     SD_SelectMusicMode(1);
     SD_SetSoundMode(2);
     SD_SetDigitizedMode(2);
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
     eyeX = eyeY = eyeSin = 0;
     eyeCos = 65536;  // the view looks east from the map's corner
 }

@@ -27,10 +27,10 @@
 #include <thread>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/audiofile.h"
+#include "data/pagefile.h"
 #include "sound/fmchip.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "support/exit_watch.h"
 #include "support/program.h"
 #include "writers/audio.h"
@@ -164,10 +164,16 @@ protected:
     virtual soundtest::SoundSet MakeSet() { return soundtest::DefaultSoundSet(); }
 
     void SetUp() override {
+        // The mixer opens on the disk driver, writing nowhere and as fast as
+        // it is asked; the variables go back to what they were at the end,
+        // so that the programs later tests start play in real time.
+        for (EnvironmentVariable& variable : environment_) {
+            const char* value = std::getenv(variable.name);
+            variable.had = value != nullptr;
+            if (variable.had) variable.saved = value;
+            setenv(variable.name, variable.value, 1);
+        }
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
-            setenv("SDL_AUDIODRIVER", "disk", 1);
-            setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-            setenv("SDL_DISKAUDIODELAY", "0", 1);
             // As the program does through SDL_Quit: the audio thread is
             // stopped before the process tears down what it uses.
             std::atexit([] { SDL_QuitSubSystem(SDL_INIT_AUDIO); });
@@ -201,6 +207,12 @@ protected:
         SD_SelectMusicMode(0);
         CA_CloseAudioFiles();
         PM_FreePageFile();
+        for (const EnvironmentVariable& variable : environment_) {
+            if (variable.had)
+                setenv(variable.name, variable.saved.c_str(), 1);
+            else
+                unsetenv(variable.name);
+        }
         ASSERT_EQ(chdir(savedDirectory_), 0);
     }
 
@@ -210,7 +222,7 @@ protected:
         SD_SelectMusicMode(music);
         SD_SetSoundMode(sound);
         SD_SetDigitizedMode(digitized);
-        CA_LoadSoundsForMode();
+        CA_LoadSoundsForMode(soundMode);
     }
 
     // Runs the hook for whole ticks (from a tick boundary).
@@ -233,6 +245,16 @@ protected:
     ScratchDir dir;
 
 private:
+    struct EnvironmentVariable {
+        const char* name;
+        const char* value;
+        bool had = false;
+        std::string saved;
+    };
+    EnvironmentVariable environment_[3] = {
+        {"SDL_AUDIODRIVER", "disk", false, {}},
+        {"SDL_DISKAUDIOFILE", "/dev/null", false, {}},
+        {"SDL_DISKAUDIODELAY", "0", false, {}}};
     char savedDirectory_[PATH_MAX] = "";
 };
 

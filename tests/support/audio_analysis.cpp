@@ -13,7 +13,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "support/program.h"
 
 namespace audiocheck {

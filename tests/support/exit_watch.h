@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/clock.h"
+#include "base/quit.h"
 
 inline void WatchExit(bool picturesLoaded) {
     std::fflush(stdout);

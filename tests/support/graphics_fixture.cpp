@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "support/screen.h"
 
 void ResetGraphics() {

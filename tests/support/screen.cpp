@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "platform/clock.h"
+#include "base/clock.h"
 
 void OpenTestScreen(std::uint32_t width, std::uint32_t height) {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) < 0) std::abort();

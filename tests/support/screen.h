@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "render/vl.h"
+#include "render/video.h"
 
 // Opens (or re-opens) the mode. Time becomes the manual clock starting at 0.
 void OpenTestScreen(std::uint32_t width = 320, std::uint32_t height = 200);

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 
+#include "frame/shutdown.h"
+
 // Under AddressSanitizer, leaks are not checked: the SDL 2 runtime behind the
 // 1.2 API keeps allocations of its own until exit. The same options go to the
 // programs the tests start (the game, mkdata) through the environment.
@@ -22,6 +24,9 @@ int main(int argc, char** argv) {
     setenv("UBSAN_OPTIONS", "print_stacktrace=1:halt_on_error=1", 0);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
+    // As the program's start-up does: a Quit in a test (a death test's
+    // child) shuts the subsystems down the way the game would.
+    InstallQuitHooks();
 #ifdef BRACKMOOR_TEST_EMULATOR
     // Under an emulator the program cannot run itself again (the host does
     // not know its format), so death tests fork without re-running it.

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/graphicsfile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "mkdata/demos/demos.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
 #include "support/program.h"
 #include "support/stock_data.h"
 #include "tools/demo_session_suite.h"

@@ -17,8 +17,11 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/audiofile.h"
+#include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "mkdata/levelcheck.h"
 #include "mkdata/maps/maps.h"
 #include "support/program.h"

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/mapfile.h"
 #include "writers/audio.h"
 #include "writers/graphics.h"
 #include "writers/mapfile.h"

@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "sound/sound_fixture.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"

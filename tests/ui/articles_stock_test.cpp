@@ -14,12 +14,12 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "mkdata/art/fonts.h"
 #include "mkdata/art/pictures.h"
 #include "mkdata/texts/texts.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "support/png.h"
 #include "support/program.h"
 #include "support/screen.h"

@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "support/exit_watch.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"

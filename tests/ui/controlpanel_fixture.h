@@ -23,19 +23,20 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "base/clock.h"
+#include "data/audiofile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
-#include "frame/savegame.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
+#include "frame/savegame.h"
 #include "platform/input.h"
+#include "render/pictures.h"
 #include "render/raycast.h"
 #include "render/shade.h"
-#include "render/vh.h"
+#include "render/stock_views.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "support/png.h"
 #include "support/program.h"
 #include "support/screen.h"
@@ -46,7 +47,6 @@
 #include "world/level.h"
 #include "world/statusbar.h"
 #include "world/world.h"
-#include "render/stock_views.h"
 
 namespace panel {
 
@@ -156,7 +156,7 @@ protected:
         // No effect has a digitized rendition here (no mixer is open), even
         // if another test of this program mapped them.
         std::fill(std::begin(digiMap), std::end(digiMap), kNoDigitized);
-        CA_LoadSoundsForMode();
+        CA_LoadSoundsForMode(soundMode);
         borderColour = kDefaultBorderColour;
         NewViewSize(19);
         frameTics = 1;

@@ -5,11 +5,11 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "support/exit_watch.h"
-#include "ui/controlpanel_fixture.h"
-#include "ui/random.h"
+#include "base/random.h"
 #include "frame/config.h"
 #include "frame/savegame.h"
+#include "support/exit_watch.h"
+#include "ui/controlpanel_fixture.h"
 
 namespace {
 
@@ -136,7 +136,7 @@ TEST_F(StockPanel, EachSoundLineSetsItsMode) {
         SD_SetSoundMode(c.effects);
         SD_SetDigitizedMode(c.digitized);
         SD_SelectMusicMode(c.music);
-        CA_LoadSoundsForMode();
+        CA_LoadSoundsForMode(soundMode);
         std::vector<Tap> taps(static_cast<std::size_t>(c.downs), kDown);
         taps.push_back(kEnter);
         taps.push_back(kEsc);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "platform/input.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "base/clock.h"
+#include "data/audiofile.h"
 #include "frame/savegame.h"
-#include "platform/clock.h"
 #include "platform/input.h"
 #include "render/stock_views.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "support/screen.h"
 #include "ui/highscores.h"
 #include "ui/intermission.h"

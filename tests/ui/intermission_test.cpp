@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "frame/savegame.h"
 #include "mkdata/audio/music.h"
-#include "platform/clock.h"
 #include "platform/input.h"
-#include "render/vl.h"
+#include "render/video.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"
 #include "ui/intermission.h"

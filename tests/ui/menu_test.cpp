@@ -10,9 +10,9 @@
 #include "platform/input.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"
+#include "ui/controlpanel_fixture.h"
 #include "ui/menu.h"
 #include "ui/text.h"
-#include "ui/controlpanel_fixture.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <initializer_list>
 
-#include "ui/random.h"
+#include "base/random.h"
 #include "world/actors.h"
 #include "world/player.h"
 #include "world/player_fixture.h"

@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "mkdata/demos/autopilot.h"
 #include "mkdata/demos/demos.h"
 #include "platform/input.h"
+#include "render/pictures.h"
 #include "render/raycast.h"
-#include "render/vh.h"
 #include "render/view.h"
 #include "support/program.h"
 #include "support/stock_data.h"

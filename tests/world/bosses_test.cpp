@@ -9,14 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "base/clock.h"
+#include "data/audiofile.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
+#include "render/pictures.h"
 #include "render/raycast.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vh.h"
-#include "render/vl.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"
 #include "ui/text.h"

@@ -17,7 +17,7 @@
 
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 #include "world/world.h"
 
 namespace worldtest {

@@ -2,8 +2,8 @@
 // read back through the map reader, then built.
 #include <gtest/gtest.h>
 
-#include "data/ca.h"
 #include "data/data_dir.h"
+#include "data/mapfile.h"
 #include "frame/game.h"
 #include "world/level.h"
 #include "world/world.h"

@@ -9,12 +9,12 @@
 #include <climits>
 #include <string>
 
-#include "data/ca.h"
+#include "base/clock.h"
 #include "data/data_dir.h"
-#include "data/pm.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
-#include "platform/clock.h"
 #include "platform/input.h"
 #include "render/view.h"
 #include "support/graphics_fixture.h"

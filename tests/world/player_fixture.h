@@ -12,15 +12,15 @@
 #include <initializer_list>
 #include <vector>
 
+#include "base/random.h"
 #include "frame/playloop.h"
 #include "platform/input.h"
 #include "render/view.h"
-#include "ui/random.h"
+#include "world/actors.h"
+#include "world/doors.h"
 #include "world/level_fixture.h"
 #include "world/player.h"
-#include "world/actors.h"
 #include "world/pushwall.h"
-#include "world/doors.h"
 #include "world/world.h"
 
 namespace playertest {

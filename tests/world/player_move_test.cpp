@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/clock.h"
+#include "base/clock.h"
 #include "world/player_fixture.h"
 #include "world/playeruse.h"
 

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "sound/sd.h"
-#include "ui/random.h"
+#include "base/random.h"
+#include "sound/soundmanager.h"
 #include "world/level_fixture.h"
 #include "world/spawn.h"
 #include "world/world.h"

@@ -10,23 +10,22 @@
 
 #include <vector>
 
-#include "data/ca.h"
+#include "base/random.h"
 #include "data/data_dir.h"
 #include "frame/game.h"
 #include "frame/playloop.h"
 #include "platform/input.h"
-#include "render/vh.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "render/view.h"
-#include "render/vl.h"
+#include "render/view_fixture.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"
-#include "ui/random.h"
 #include "world/pickups.h"
 #include "world/player.h"
 #include "world/statusbar.h"
 #include "world/weapons.h"
 #include "world/world.h"
-#include "render/view_fixture.h"
 
 namespace {
 

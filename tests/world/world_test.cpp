@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "base/random.h"
 #include "frame/game.h"
 #include "support/exit_watch.h"
-#include "ui/random.h"
 #include "world/doors.h"
 #include "world/level_fixture.h"
 #include "world/pushwall.h"

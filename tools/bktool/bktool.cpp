@@ -25,10 +25,12 @@
 #include "bktool/extract.h"
 #include "bktool/files.h"
 
-#include "data/ca.h"
-#include "data/pm.h"
+#include "base/clock.h"
+#include "data/datafiles.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "mkdata/levelcheck.h"
-#include "platform/clock.h"
 #include "writers/content.h"
 
 namespace {

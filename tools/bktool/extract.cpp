@@ -18,9 +18,11 @@
 #include "bktool/layout.h"
 #include "bktool/textform.h"
 #include "bktool/wave.h"
-#include "data/ca.h"
+#include "data/audiofile.h"
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/graphicsfile.h"
+#include "data/mapfile.h"
+#include "data/pagefile.h"
 #include "writers/content.h"
 
 namespace bktool {

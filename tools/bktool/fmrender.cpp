@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "sound/fmchip.h"
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 
 namespace bktool {
 

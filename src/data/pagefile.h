@@ -18,7 +18,7 @@
 
 #include <cstdint>
 
-#include "frame/quit.h"
+#include "base/quit.h"
 
 // Data-set detection -------------------------------------------------------
 extern char dataExtension[4];      // "bk6", "bk3" or "bk1"

@@ -2,26 +2,25 @@
 //
 // Owns the flag that tells whether the picture table is loaded (set by the
 // graphics reader), which decides between the early-exit and the normal-exit
-// branch of Quit. Depends on the clock seam for its waits and on every
-// subsystem's shutdown routine.
-#include "frame/quit.h"
+// branch of Quit, and the hooks the start-up installs. Depends on the clock
+// seam for its waits.
+#include "base/quit.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
-#include "data/ca.h"
-#include "data/pm.h"
-#include "frame/config.h"
-#include "platform/clock.h"
-#include "platform/handheld.h"
-#include "platform/input.h"
-#include "sound/sd.h"
-#include "ui/text.h"
+#include "base/clock.h"
 
 bool pictureTableLoaded = false;
 
 namespace {
+
+QuitHooks hooks;
+
+void RunShutdown() {
+    if (hooks.shutdownAll != nullptr) hooks.shutdownAll();
+}
 
 constexpr int kMessageLimit = 255;  // longer messages are cut
 
@@ -35,7 +34,7 @@ bool quitting = false;
 
     const bool hasMessage = text[0] != '\0';
     if (!pictureTableLoaded) {
-        ShutdownAll();
+        RunShutdown();
         if (hasMessage) {
             std::printf("%s\n", text);
             std::fflush(stdout);
@@ -44,8 +43,8 @@ bool quitting = false;
         std::exit(1);
     }
 
-    if (!hasMessage) SaveSettings();
-    ShutdownAll();
+    if (!hasMessage && hooks.saveSettings != nullptr) hooks.saveSettings();
+    RunShutdown();
     if (hasMessage) {
         std::printf("%s\n", text);
         std::fflush(stdout);
@@ -74,15 +73,4 @@ void RequireMemory(const void* pointer, const char* unitName, int line) {
     if (pointer == nullptr) Quit("Out of memory at %s:%i", unitName, line);
 }
 
-void ShutdownAll() {
-    // Text services, sound manager, page file, input manager, video layer,
-    // data files, handheld services. Each routine does nothing for a
-    // subsystem that never started. The video layer has nothing to stop: its
-    // surfaces last until SDL's own shutdown at exit.
-    US_Stop();
-    SD_Terminate();
-    PM_FreePageFile();
-    IN_Stop();
-    CA_CloseDataFiles();
-    PlatformStop();
-}
+void SetQuitHooks(const QuitHooks& installed) { hooks = installed; }

@@ -2,9 +2,12 @@
 // out-of-memory check.
 //
 // Every module reports what it cannot recover from through Quit with a
-// printf-style message; Quit without a message is the normal exit. Quit shuts
-// the subsystems down in a fixed order (ShutdownAll), prints the message on
-// standard output and ends the process.
+// printf-style message; Quit without a message is the normal exit. Quit has
+// the subsystems shut down, prints the message on standard output and ends
+// the process. The shutdown belongs to the program above this layer: the
+// start-up hands Quit its two steps (QuitHooks) before anything else runs,
+// so that no reader needs to know the subsystems it would stop. Without
+// hooks (a tool, a test) Quit only prints, waits and exits.
 #pragma once
 
 // Set by the graphics reader once the picture table is loaded. Before that a
@@ -23,6 +26,11 @@ extern bool pictureTableLoaded;
 // null.
 void RequireMemory(const void* pointer, const char* unitName, int line);
 
-// Stops the subsystems that are running, in the shutdown order. Only Quit
-// calls it.
-void ShutdownAll();
+// What Quit runs before it ends the process: saveSettings on the normal exit
+// once the pictures are loaded, then shutdownAll on every exit. Either may be
+// null.
+struct QuitHooks {
+    void (*saveSettings)() = nullptr;
+    void (*shutdownAll)() = nullptr;
+};
+void SetQuitHooks(const QuitHooks& hooks);

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "data/ca.h"
+#include "data/audiofile.h"
 #include "data/file_io.h"
-#include "data/pm.h"
+#include "data/pagefile.h"
 #include "sound/fmchip.h"
-#include "sound/sd.h"
 #include "sound/sound_fixture.h"
+#include "sound/soundmanager.h"
 #include "support/fixture_dataset.h"
 #include "support/program.h"
 
@@ -456,7 +456,7 @@ TEST_F(SoundTest, LeavingTheFMModeSilencesItsEffect) {
     EXPECT_EQ(fmEffectRequest, nullptr);
     EXPECT_EQ(effectNumber, 0);
     // The chunks may go now: the hook holds nothing of them.
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
     EffectSteps(3);
     EXPECT_FALSE(Keyed(0));
 }
@@ -491,7 +491,7 @@ TEST_F(SoundTest, EffectsThatCannotPlayEndTheProgram) {
     // Effects not loaded for the mode.
     SD_SetSoundMode(2);
     EXPECT_SOUND_QUITS(SD_PlaySound(kFMOnly), "SD_PlaySound() - Uncached sound");
-    CA_LoadSoundsForMode();
+    CA_LoadSoundsForMode(soundMode);
     EXPECT_SOUND_QUITS(SD_PlaySound(kSoundEffects), "SD_PlaySound() - Uncached sound");
 
     auto* effect = reinterpret_cast<FMSoundChunk*>(audioChunks[87 + kFMOnly]);

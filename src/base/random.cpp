@@ -1,9 +1,9 @@
 // The random table and its index. The clock seed uses bits 4..11 of the
 // millisecond counter, so two starts a few milliseconds apart may share a seed;
 // that is fine for a game and keeps demo playback exact (index 0).
-#include "ui/random.h"
+#include "base/random.h"
 
-#include "platform/clock.h"
+#include "base/clock.h"
 
 const std::uint8_t randomTable[256] = {
     0,   8,   109, 220, 222, 241, 149, 107, 75,  248, 254, 140, 16,  66,  74,  21,

@@ -4,11 +4,11 @@
 
 #include <vector>
 
-#include "data/ca.h"
-#include "platform/clock.h"
+#include "base/clock.h"
+#include "data/graphicsfile.h"
 #include "platform/input.h"
-#include "render/vh.h"
-#include "render/vl.h"
+#include "render/pictures.h"
+#include "render/video.h"
 #include "support/exit_watch.h"
 #include "support/graphics_fixture.h"
 #include "support/screen.h"

@@ -9,7 +9,7 @@
 // distances from the block's start so their 16-bit fields are aligned. Start-up
 // calls DetectDataSet and PM_LoadPageFile, the sound manager PM_BuildDigiList,
 // the shutdown PM_FreePageFile.
-#include "data/pm.h"
+#include "data/pagefile.h"
 
 #include <sys/stat.h>
 
@@ -17,7 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
+#include "data/datafiles.h"
 #include "data/file_io.h"
 
 using data_io::S16At;

@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <string>
 
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/clock.h"
+#include "base/quit.h"
 #include "support/exit_watch.h"
 #include "support/program.h"
 

@@ -7,17 +7,17 @@
 // menus and the 3D view's level start (the dissolve).
 //
 // Sections: picture access; latches; pictures; bars and lines; dissolve.
-#include "render/vh.h"
+#include "render/pictures.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "data/ca.h"
-#include "data/pm.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/clock.h"
+#include "base/quit.h"
+#include "data/graphicsfile.h"
+#include "data/pagefile.h"
 #include "platform/input.h"
-#include "render/vl.h"
+#include "render/video.h"
 
 SDL_Surface* latchSurfaces[kLatchSlots];
 

@@ -6,7 +6,7 @@
 //
 // Sections: state; lock; FM helpers; start-up and shutdown; digitized sounds;
 // effects; modes.
-#include "sound/sd.h"
+#include "sound/soundmanager.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -19,11 +19,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "data/ca.h"
+#include "base/clock.h"
+#include "base/quit.h"
+#include "data/audiofile.h"
 #include "data/file_io.h"
-#include "data/pm.h"
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "data/pagefile.h"
 #include "sound/fmchip.h"
 
 // State ------------------------------------------------------------------------------------

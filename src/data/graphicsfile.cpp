@@ -9,14 +9,16 @@
 // decoded chunks in graphicsChunks (each a std::malloc block that its user
 // frees, or CA_CloseDataFiles at shutdown). Pictures, fonts, tiles, demos and
 // articles all come through CA_LoadGraphicsChunk.
+#include "data/graphicsfile.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
+#include "base/quit.h"
+#include "data/datafiles.h"
 #include "data/file_io.h"
-#include "data/pm.h"
-#include "frame/quit.h"
+#include "data/pagefile.h"
 
 using data_io::S16At;
 using data_io::U16At;

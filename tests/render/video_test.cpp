@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/clock.h"
-#include "render/vl.h"
+#include "base/clock.h"
+#include "render/video.h"
 #include "support/exit_watch.h"
 #include "support/png.h"
 #include "support/program.h"

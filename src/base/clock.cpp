@@ -1,7 +1,7 @@
 // The millisecond and tic clock, with the manual clock that tests drive.
 // State: which clock is active, the manual clock's time and read step, and a
 // running count of slept milliseconds. Used by every wait and every timed loop.
-#include "platform/clock.h"
+#include "base/clock.h"
 
 #include <SDL.h>
 

@@ -8,15 +8,15 @@
 //
 // Sections: state; assertion; set-up and presentation; palette and fades;
 // primitives; scaled copies; picture layout.
-#include "render/vl.h"
+#include "render/video.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "frame/quit.h"
-#include "platform/clock.h"
+#include "base/clock.h"
+#include "base/quit.h"
 #include "render/palette.h"
 
 #ifdef BRACKMOOR_X11

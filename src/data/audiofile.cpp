@@ -8,16 +8,17 @@
 // The sound manager reads the effect chunks and music tracks; the level start
 // and the control panel call CA_LoadSoundsForMode after a mode may have
 // changed.
+#include "data/audiofile.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
+#include "base/quit.h"
+#include "data/datafiles.h"
 #include "data/file_io.h"
-#include "data/pm.h"
-#include "frame/quit.h"
-#include "sound/sd.h"
+#include "data/pagefile.h"
 
 using data_io::U16At;
 using data_io::U32At;
@@ -225,9 +226,9 @@ void FreeEffectsOf(std::int32_t mode) {
 
 }  // namespace
 
-void CA_LoadSoundsForMode() {
+void CA_LoadSoundsForMode(std::int32_t mode) {
     FreeEffectsOf(loadedSoundMode);
-    loadedSoundMode = soundMode;
+    loadedSoundMode = mode;
     if (loadedSoundMode == 1) {
         for (int chunk = kToneEffectsStart; chunk < kToneEffectsStart + kNumEffects; ++chunk)
             CA_LoadAudioChunk(chunk);

@@ -2,8 +2,8 @@
 // the index and the once-per-run start.
 #include <gtest/gtest.h>
 
-#include "platform/clock.h"
-#include "ui/random.h"
+#include "base/clock.h"
+#include "base/random.h"
 
 namespace {
 
