@@ -13,7 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "data/ca.h"
+#include "data/graphicsfile.h"
 
 extern "C" {
 void __real__Z20CA_LoadGraphicsChunki(int chunk);
