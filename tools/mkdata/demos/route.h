@@ -8,17 +8,16 @@
 namespace stock {
 
 struct RouteStep {
-  enum class Op : std::uint8_t {
-    go,   // walk to the centre of tile (a, b)
-    run,  // the same, running
-    face, // turn to a degrees
-    wait, // stand a frames (fighting whatever comes)
-    push, // push the secret wall (or the switch) at tile (a, b), standing
-          // beside it
-    open, // open the door at tile (a, b) without going through
-  };
-  Op op;
-  int a = 0, b = 0;
+    enum class Op : std::uint8_t {
+        go,    // walk to the centre of tile (a, b)
+        run,   // the same, running
+        face,  // turn to a degrees
+        wait,  // stand a frames (fighting whatever comes)
+        push,  // push the secret wall (or the switch) at tile (a, b), standing beside it
+        open,  // open the door at tile (a, b) without going through
+    };
+    Op op;
+    int a = 0, b = 0;
 };
 
-} // namespace stock
+}  // namespace stock
