@@ -1,4 +1,4 @@
-// Quit, RequireMemory and the shutdown order.
+// Quit and RequireMemory.
 //
 // Owns the flag that tells whether the picture table is loaded (set by the
 // graphics reader), which decides between the early-exit and the normal-exit

@@ -1,4 +1,6 @@
-// Quit's two branches, its waits and exit status, the message cut, the
+// Quit's two branches, its waits and exit status, the hooks it runs in each
+// (the settings saved only on a normal exit once the pictures are loaded,
+// the shutdown always, both before the message), the message cut, the
 // out-of-memory report, and the real program ignoring its arguments.
 #include <gtest/gtest.h>
 
@@ -24,13 +26,20 @@ struct QuitCase {
 
 const QuitCase kQuitCases[] = {
     {"MessageBeforePictures", false, "PM_GetPage: Tried to access illegal page: 7", 1,
-     "^PM_GetPage: Tried to access illegal page: 7\nslept=800\n$"},
+     "^shut\nPM_GetPage: Tried to access illegal page: 7\nslept=800\n$"},
     {"MessageAfterPictures", true, "Can't open vswap.bk6!\n", 1,
-     "^Can't open vswap.bk6!\n\nslept=1600\n$"},
-    {"NoMessageBeforePictures", false, nullptr, 1, "^slept=0\n$"},
-    {"NoMessageAfterPictures", true, nullptr, 0, "^slept=0\n$"},
-    {"EmptyMessageIsNoMessage", true, "", 0, "^slept=0\n$"},
+     "^shut\nCan't open vswap.bk6!\n\nslept=1600\n$"},
+    {"NoMessageBeforePictures", false, nullptr, 1, "^shut\nslept=0\n$"},
+    {"NoMessageAfterPictures", true, nullptr, 0, "^saved\nshut\nslept=0\n$"},
+    {"EmptyMessageIsNoMessage", true, "", 0, "^saved\nshut\nslept=0\n$"},
 };
+
+// Hooks that say when they run, in place of the game's.
+void Say(const char* what) {
+    std::printf("%s\n", what);
+    std::fflush(stdout);
+}
+const QuitHooks kSayingHooks = {[] { Say("saved"); }, [] { Say("shut"); }};
 
 class QuitTest : public ::testing::TestWithParam<QuitCase> {};
 
@@ -39,6 +48,7 @@ TEST_P(QuitTest, PrintsWaitsAndExits) {
     EXPECT_EXIT(
         {
             WatchExit(c.picturesLoaded);
+            SetQuitHooks(kSayingHooks);
             if (c.message == nullptr) Quit();
             Quit("%s", c.message);
         },
