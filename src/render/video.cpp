@@ -427,6 +427,18 @@ void VL_MemToScreenScaledCoord(const std::uint8_t* source, int width, int height
         std::uint8_t* dest = Row(pixels, drawPitch, desty + j * static_cast<int>(s)) + destx;
         // Pixel (4k + p, j) sits in plane p at row j, byte k: walk the planes
         // so that every source row is read in order.
+        if (s == 1) {
+            // Unscaled, the usual case for pictures: four source bytes, one from each plane, make four
+            // neighbouring pixels.
+            const std::uint8_t* planes = source + j * quarter;
+            for (std::size_t k = 0; k < quarter; ++k) {
+                dest[4 * k] = planes[k];
+                dest[4 * k + 1] = planes[planeSize + k];
+                dest[4 * k + 2] = planes[2 * planeSize + k];
+                dest[4 * k + 3] = planes[3 * planeSize + k];
+            }
+            continue;
+        }
         for (int p = 0; p < 4; ++p) {
             const std::uint8_t* plane = source + p * planeSize + j * quarter;
             for (std::size_t k = 0; k < quarter; ++k) {
