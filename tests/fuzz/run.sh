@@ -1,6 +1,7 @@
 #!/bin/sh
-# Fuzzes every target (or those named) for SECONDS each, all at once, in
-# libFuzzer's fork mode so that a finding does not stop the run.
+# Fuzzes every target (or those named) for SECONDS, all at once, FORKS
+# independent processes per target sharing its corpus; a process that stops
+# on a finding is started again until the time is up.
 #
 #   tests/fuzz/run.sh BUILD SECONDS [target...]
 #   tests/fuzz/run.sh BUILD replay [target...]
@@ -17,7 +18,8 @@
 # data set is made there with the ordinary build's mkdata (build/mkdata, or
 # $MKDATA) and cut into seed corpora; corpora grow in BUILD/fuzz-out/corpus,
 # findings land in BUILD/fuzz-out/findings, logs in BUILD/fuzz-out/logs.
-# FORKS (default 2) processes run per target.
+# FORKS (default 2) processes run per target. The summary at the end gives
+# each target's executions, summed from libFuzzer's final statistics.
 set -eu
 build=$(cd "$1" && pwd)
 seconds=$2
@@ -54,6 +56,24 @@ if [ "$seconds" = replay ]; then
     exit $failed
 fi
 
+# One fuzzing process until the deadline, started again after a finding;
+# each session's log kept apart so that its final statistics can be summed.
+fuzz_until() {
+    target=$1 process=$2 deadline=$3 max_len=$4
+    session=0
+    while :; do
+        left=$((deadline - $(date +%s)))
+        [ "$left" -gt 5 ] || break
+        session=$((session + 1))
+        BRACKMOOR_FUZZ_DATA=$data "$build/tests/fuzz/${target}_fuzz" \
+            -max_total_time="$left" -max_len="$max_len" -timeout=20 -rss_limit_mb=3072 \
+            -print_final_stats=1 -artifact_prefix="$out/findings/$target/" \
+            "$out/corpus/$target" "$out/seeds/$target" $(kept "$target") \
+            > "$out/logs/$target.$process.$session.log" 2>&1 || true
+    done
+}
+
+deadline=$(($(date +%s) + seconds))
 for target in $targets; do
     case $target in
         pagefile) max_len=262144 ;;
@@ -63,14 +83,15 @@ for target in $targets; do
         *) max_len=16384 ;;
     esac
     mkdir -p "$out/corpus/$target" "$out/findings/$target"
-    BRACKMOOR_FUZZ_DATA=$data "$build/tests/fuzz/${target}_fuzz" \
-        -fork="$forks" -ignore_crashes=1 -ignore_timeouts=1 -ignore_ooms=1 \
-        -max_total_time="$seconds" -max_len="$max_len" -timeout=20 -rss_limit_mb=3072 \
-        -artifact_prefix="$out/findings/$target/" \
-        "$out/corpus/$target" "$out/seeds/$target" $(kept "$target") > "$out/logs/$target.log" 2>&1 &
+    rm -f "$out/logs/$target".*.log
+    process=1
+    while [ "$process" -le "$forks" ]; do
+        fuzz_until "$target" "$process" "$deadline" "$max_len" &
+        process=$((process + 1))
+    done
 done
 wait
 for target in $targets; do
-    echo "$target: $(grep -E '^#[0-9]+' "$out/logs/$target.log" | tail -1)"
-    echo "  findings: $(ls "$out/findings/$target" | wc -l)"
+    executions=$(cat "$out/logs/$target".*.log | awk '/^stat::number_of_executed_units/ { n += $2 } END { print n + 0 }')
+    echo "$target: $executions executions, $(ls "$out/findings/$target" | wc -l) findings"
 done
