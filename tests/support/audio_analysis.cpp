@@ -10,10 +10,10 @@
 #include <cmath>
 #include <complex>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "base/clock.h"
 #include "support/program.h"
 
 namespace audiocheck {
@@ -91,7 +91,18 @@ void ReferenceHook(void*, Uint8* stream, int length) {
 [[noreturn]] void RecordReferenceTone() {
     if (Mix_OpenAudio(kReferenceMixerRate, AUDIO_S16LSB, 2, 128) < 0) std::exit(2);
     Mix_HookMusic(ReferenceHook, nullptr);
-    SleepMilliseconds(300);
+    // The driver writes at its own pace, which a loaded machine slows: wait
+    // for enough of the tone to measure (read as if at 44100 Hz, from 0.05 s
+    // to 0.15 s, 26460 bytes, with room for the file's write buffer) rather
+    // than for a set time.
+    constexpr std::uintmax_t kEnough = 40000;
+    const char* file = std::getenv("BRACKMOOR_DISK_REFERENCE");
+    for (int waited = 0; waited < 10000; waited += 20) {
+        std::error_code missing;
+        const std::uintmax_t size = file != nullptr ? std::filesystem::file_size(file, missing) : 0;
+        if (!missing && size >= kEnough) break;
+        SDL_Delay(20);
+    }
     SDL_CloseAudio();  // the driver writes out what it holds
     std::exit(0);
 }
