@@ -535,17 +535,23 @@ TEST_P(FullScreenDesktop, ShowsTheWholePictureCentredAtItsAspect) {
     if (!prompted) WriteRgbPng(std::string(BRACKMOOR_BINARY_DIR) + "/fullscreen-prompt-seen.png", image);
     ASSERT_TRUE(prompted) << "no sign-on prompt where the fitted picture lies; program said: "
                           << work.Read("game.out");
-    ASSERT_TRUE(x.TapUntilGone("space", [&](const RgbImage& now) { return SampleIs(now, r, 0, 0, 152); }));
-
     IndexedImage notice;
     ASSERT_TRUE(ReadIndexedPng(GoldenPath("notice_screen"), &notice));
     std::string difference;
-    const bool matched = x.WaitForScreen(
-        [&](const RgbImage& now) {
-            difference = CompareFitted(now, r, notice);
-            return difference.empty();
-        },
-        &image, 20);
+    bool matched = false;
+    for (int attempt = 0; attempt < 3 && !matched; ++attempt) {
+        ASSERT_TRUE(x.TapUntilGone("space", [&](const RgbImage& now) { return SampleIs(now, r, 0, 0, 152); }));
+        matched = x.WaitForScreen(
+            [&](const RgbImage& now) {
+                difference = CompareFitted(now, r, notice);
+                return difference.empty();
+            },
+            &image, 20);
+        // A look taken while the window manager redrew can miss the sign-on
+        // and make a tap the game never took seem taken: the sign-on still
+        // there means another tap, anything else is the answer.
+        if (!matched && !promptShown(image)) break;
+    }
     if (!matched) {
         const std::string seen = std::string(BRACKMOOR_BINARY_DIR) + "/fullscreen-" + std::to_string(c.width) + "x" +
                                  std::to_string(c.height) + (c.windowManager ? "-wm" : "") + "-seen.png";
