@@ -18,6 +18,7 @@
 #include "support/exit_watch.h"
 #include "support/png.h"
 #include "support/program.h"
+#include "support/scoped_variable.h"
 #include "support/screen.h"
 #include "support/xsession.h"
 
@@ -55,29 +56,12 @@ TEST(VideoMode, DisplayCarriesTheGamePaletteAndShowsTheBuffer) {
 
 // The presentation settings --------------------------------------------------------
 
-// Puts an environment variable back as it was when the object was made.
-class SavedVariable {
-public:
-    explicit SavedVariable(const char* name) : name_(name) {
-        const char* value = std::getenv(name);
-        if (value != nullptr) value_ = value, had_ = true;
-    }
-    ~SavedVariable() {
-        if (had_) setenv(name_, value_.c_str(), 1);
-        else unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::string value_;
-    bool had_ = false;
-};
 
 TEST(Presentation, ChoosesTheSoftwarePathButKeepsWhatTheUserSet) {
     const char* const names[] = {"SDL12COMPAT_OPENGL_SCALING", "SDL_RENDER_DRIVER",
                                  "SDL_FRAMEBUFFER_ACCELERATION", "SDL12COMPAT_SCALE_METHOD"};
-    SavedVariable saved[] = {SavedVariable(names[0]), SavedVariable(names[1]), SavedVariable(names[2]),
-                             SavedVariable(names[3])};
+    const ScopedVariable saved[] = {ScopedVariable(names[0]), ScopedVariable(names[1]), ScopedVariable(names[2]),
+                                    ScopedVariable(names[3])};
     for (const char* name : names) unsetenv(name);
     setenv("SDL_RENDER_DRIVER", "opengl", 1);  // the user's own choices
     setenv("SDL12COMPAT_SCALE_METHOD", "linear", 1);
@@ -96,7 +80,7 @@ TEST(Presentation, ChoosesTheSoftwarePathButKeepsWhatTheUserSet) {
 }
 
 TEST(Presentation, OnlyTheWindowSettingOneAsksForAWindow) {
-    SavedVariable saved("BRACKMOOR_WINDOW");
+    const ScopedVariable saved("BRACKMOOR_WINDOW");
     struct Case {
         const char* value;  // null: not set
         bool fullScreen;

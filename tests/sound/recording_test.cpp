@@ -29,6 +29,7 @@
 #include "sound/soundmanager.h"
 #include "support/audio_analysis.h"
 #include "support/program.h"
+#include "support/scoped_variable.h"
 #include "ui/menu.h"
 
 namespace {
@@ -127,24 +128,18 @@ std::string SharedPath(const char* variable, const ScratchDir& dir, const std::s
     return std::getenv(variable);
 }
 
-// Points SDL's audio at the disk driver writing `file`, for the test's
-// children, and restores the test's own driver afterwards.
+// Points SDL's audio at the disk driver writing `file`, at the device's own
+// pace, for the test's children; the test's own settings come back after.
 class DiskDriver {
 public:
-    explicit DiskDriver(const std::string& file) {
-        const char* driver = std::getenv("SDL_AUDIODRIVER");
-        saved_ = driver != nullptr ? driver : "";
-        setenv("SDL_AUDIODRIVER", "disk", 1);
-        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-        unsetenv("SDL_DISKAUDIODELAY");  // the device's own pace
-    }
-    ~DiskDriver() {
-        unsetenv("SDL_DISKAUDIOFILE");
-        setenv("SDL_AUDIODRIVER", saved_.c_str(), 1);
-    }
+    explicit DiskDriver(const std::string& file)
+        : driver_("SDL_AUDIODRIVER", "disk"), file_("SDL_DISKAUDIOFILE", file.c_str()),
+          pace_("SDL_DISKAUDIODELAY", nullptr) {}
 
 private:
-    std::string saved_;
+    ScopedVariable driver_;
+    ScopedVariable file_;
+    ScopedVariable pace_;
 };
 
 // The sound manager started on a data set as the program starts it, with

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -33,6 +34,7 @@
 #include "sound/soundmanager.h"
 #include "support/exit_watch.h"
 #include "support/program.h"
+#include "support/scoped_variable.h"
 #include "writers/audio.h"
 #include "writers/pagefile.h"
 
@@ -167,12 +169,9 @@ protected:
         // The mixer opens on the disk driver, writing nowhere and as fast as
         // it is asked; the variables go back to what they were at the end,
         // so that the programs later tests start play in real time.
-        for (EnvironmentVariable& variable : environment_) {
-            const char* value = std::getenv(variable.name);
-            variable.had = value != nullptr;
-            if (variable.had) variable.saved = value;
-            setenv(variable.name, variable.value, 1);
-        }
+        driver_.emplace("SDL_AUDIODRIVER", "disk");
+        file_.emplace("SDL_DISKAUDIOFILE", "/dev/null");
+        pace_.emplace("SDL_DISKAUDIODELAY", "0");
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0) {
             // As the program does through SDL_Quit: the audio thread is
             // stopped before the process tears down what it uses.
@@ -207,12 +206,9 @@ protected:
         SD_SelectMusicMode(0);
         CA_CloseAudioFiles();
         PM_FreePageFile();
-        for (const EnvironmentVariable& variable : environment_) {
-            if (variable.had)
-                setenv(variable.name, variable.saved.c_str(), 1);
-            else
-                unsetenv(variable.name);
-        }
+        pace_.reset();
+        file_.reset();
+        driver_.reset();
         ASSERT_EQ(chdir(savedDirectory_), 0);
     }
 
@@ -245,16 +241,7 @@ protected:
     ScratchDir dir;
 
 private:
-    struct EnvironmentVariable {
-        const char* name;
-        const char* value;
-        bool had = false;
-        std::string saved;
-    };
-    EnvironmentVariable environment_[3] = {
-        {"SDL_AUDIODRIVER", "disk", false, {}},
-        {"SDL_DISKAUDIOFILE", "/dev/null", false, {}},
-        {"SDL_DISKAUDIODELAY", "0", false, {}}};
+    std::optional<ScopedVariable> driver_, file_, pace_;
     char savedDirectory_[PATH_MAX] = "";
 };
 

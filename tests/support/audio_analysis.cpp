@@ -15,6 +15,7 @@
 #include <iterator>
 
 #include "support/program.h"
+#include "support/scoped_variable.h"
 
 namespace audiocheck {
 
@@ -107,35 +108,6 @@ void ReferenceHook(void*, Uint8* stream, int length) {
     std::exit(0);
 }
 
-// Sets an environment variable for the life of the object, then puts back
-// what was there.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        hadValue_ = old != nullptr;
-        if (hadValue_) old_ = old;
-        if (value != nullptr) {
-            setenv(name, value, 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    ~ScopedVariable() {
-        if (hadValue_) {
-            setenv(name_, old_.c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    bool hadValue_ = false;
-    std::string old_;
-};
 
 }  // namespace
 
