@@ -7,6 +7,7 @@
 #include "base/quit.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,6 +23,13 @@ void RunShutdown() {
     if (hooks.shutdownAll != nullptr) hooks.shutdownAll();
 }
 
+// The message on standard output, left there a moment for the player to read.
+void ShowMessage(const char* text, std::uint32_t milliseconds) {
+    std::printf("%s\n", text);
+    std::fflush(stdout);
+    SleepMilliseconds(milliseconds);
+}
+
 constexpr int kMessageLimit = 255;  // longer messages are cut
 
 // A subsystem's shutdown may itself fail and call Quit; the second call must
@@ -35,20 +43,14 @@ bool quitting = false;
     const bool hasMessage = text[0] != '\0';
     if (!pictureTableLoaded) {
         RunShutdown();
-        if (hasMessage) {
-            std::printf("%s\n", text);
-            std::fflush(stdout);
-            SleepMilliseconds(800);
-        }
+        if (hasMessage) ShowMessage(text, 800);
         std::exit(1);
     }
 
     if (!hasMessage && hooks.saveSettings != nullptr) hooks.saveSettings();
     RunShutdown();
     if (hasMessage) {
-        std::printf("%s\n", text);
-        std::fflush(stdout);
-        SleepMilliseconds(1600);
+        ShowMessage(text, 1600);
         std::exit(1);
     }
     std::exit(0);
