@@ -83,7 +83,7 @@ for target in $targets; do
         *) max_len=16384 ;;
     esac
     mkdir -p "$out/corpus/$target" "$out/findings/$target"
-    rm -f "$out/logs/$target".*.log
+    rm -f "$out/logs/$target".[0-9]*.log  # the sessions' logs, not the replay's
     process=1
     while [ "$process" -le "$forks" ]; do
         fuzz_until "$target" "$process" "$deadline" "$max_len" &
@@ -92,6 +92,6 @@ for target in $targets; do
 done
 wait
 for target in $targets; do
-    executions=$(cat "$out/logs/$target".*.log | awk '/^stat::number_of_executed_units/ { n += $2 } END { print n + 0 }')
+    executions=$(cat "$out/logs/$target".[0-9]*.log | awk '/^stat::number_of_executed_units/ { n += $2 } END { print n + 0 }')
     echo "$target: $executions executions, $(ls "$out/findings/$target" | wc -l) findings"
 done
